@@ -498,6 +498,11 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
     const auto write = [&conn] {
         conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + 2 WHERE Name = 'A'"));
     };
+    // The same with values: a statement kept prepared.
+    const auto writeWithValues = [&conn] {
+        conn.execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + :d WHERE Name = :n"),
+                     {{QStringLiteral("d"), 2}, {QStringLiteral("n"), QStringLiteral("A")}});
+    };
     // A save that reads the row under its lock first (on SQLite, its transaction's start waits).
     const auto readThenWrite = [&conn] {
         conn.BeginTrans();
@@ -537,9 +542,10 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
         std::function<void()> run;
         qint64 total;
     } saves[] = {{"a write", write, 3},
-                 {"a read under lock, then a write", readThenWrite, 5},
-                 {"a read of many rows under lock, then a write", readManyThenWrite, 7},
-                 {"a key's lock, then a write", lockKeyThenWrite, 9}};
+                 {"a write with values", writeWithValues, 5},
+                 {"a read under lock, then a write", readThenWrite, 7},
+                 {"a read of many rows under lock, then a write", readManyThenWrite, 9},
+                 {"a key's lock, then a write", lockKeyThenWrite, 11}};
     for (const auto &save : saves) {
         SCOPED_TRACE(save.save);
         auto other = Connection::open(conn.setting());
@@ -575,7 +581,6 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
         EXPECT_EQ(total(), save.total);
     }
-    sqlitedb::setWaitHook(nullptr);
 }
 
 // While a save's statement waits on the helper thread for another workstation's row, a window
@@ -644,7 +649,6 @@ TEST_F(BackgroundWorkTest, AStatementOnTheWaitingConnectionIsRefusedWhileItWaits
     EXPECT_EQ(after, (QStringList{QStringLiteral("click"), QStringLiteral("timer")}));
     EXPECT_EQ(total(), 3);
     EXPECT_EQ(conn.scalar(QStringLiteral("SELECT 42")).toInt(), 42);
-    sqlitedb::setWaitHook(nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/db/procedures.h"
 #include "platform/db/schemarunner.h"
 #include "platform/db/sqlitehandle.h"
+#include "platform/forms/databasewait.h"
 #include "support/fixedclock.h"
 #include "support/testdatabase.h"
 
@@ -8,6 +9,7 @@
 #include <QFile>
 #include <QJsonValue>
 #include <QPoint>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QThread>
@@ -367,6 +369,97 @@ TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
                       i + 2);
     EXPECT_EQ(c().preparedStatements(), Connection::kStatementCacheSize);
     EXPECT_EQ(c().scalar(from, code("C")).toInt(), 1);
+}
+
+// On PostgreSQL the program's main thread awaits a write it watches for another session's rows
+// itself, outside the driver: each write changes, counts and fails exactly as the driver runs
+// it, prepared or not, kept or given up, after the server forgot it, in a transaction or not.
+TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
+{
+    SchemaRunner(c()).runScript(QStringLiteral(
+        "CREATE TABLE tbWatched (Id INTEGER PRIMARY KEY, Name TEXT, Qty INTEGER, Amount "
+        "NUMERIC(19,4), Day DATE, Stamp DATETIME)"));
+    struct Write {
+        const char *sql;
+        Params params;
+    };
+    const QList<Write> writes{
+        {"INSERT INTO tbWatched (Id, Name, Qty, Amount, Day, Stamp) VALUES (:i, :n, :q, :a, :d, "
+         ":s)",
+         {{"i", 1}, {"n", "it's a \\ b :n $1 ?"}, {"q", 4.0}, {"a", 0.1}, {"d", QDate(2026, 3, 1)},
+          {"s", QDateTime(QDate(2026, 3, 1), QTime(8, 30, 15, 250))}}},
+        {"INSERT INTO tbWatched (Id, Name, Qty, Amount, Day, Stamp) VALUES (:i, :n, :q, :a, :d, "
+         ":s)",
+         {{"i", 2}, {"n", QString()}, {"q", QVariant()}, {"a", 1234567.8912}, {"d", QDate()},
+          {"s", QVariant()}}},
+        {"INSERT INTO tbWatched (Id, Name, Qty) VALUES (3, 'three', 3)", {}},
+        // One name standing twice, a whole number held as a fraction, a count of two rows.
+        {"UPDATE tbWatched SET Qty = COALESCE(Qty, 0) + :q, Name = Name || :t WHERE Id <> :k "
+         "AND :t <> ''",
+         {{"q", 2.0}, {"t", "-x"}, {"k", 1}}},
+        {"UPDATE tbWatched SET Qty = Qty + 1 WHERE Id = :i RETURNING Qty", {{"i", 3}}},
+        {"DELETE FROM tbWatched WHERE Id = :i", {{"i", 99}}},
+        {"SELECT pg_advisory_xact_lock(:k)", {{"k", 4242}}},
+        // Refused by the server: a key taken, a fraction into a whole number's column.
+        {"INSERT INTO tbWatched (Id, Name) VALUES (:i, :n)", {{"i", 1}, {"n", "again"}}},
+        {"INSERT INTO tbWatched (Id, Qty) VALUES (:i, :q)", {{"i", 5}, {"q", "4.5"}}},
+        {"UPDATE tbWatched SET Qty = Qty / 0", {}},
+    };
+    // Each write's count or failure, then the table as it stands.
+    const auto runAll = [&](bool watched, bool inTransaction) {
+        if (watched)
+            DatabaseWait::showWaits();
+        else
+            sqlitedb::setWaitHook(nullptr);
+        c().execute(QStringLiteral("DELETE FROM tbWatched"));
+        QStringList got;
+        for (const Write &w : writes) {
+            if (inTransaction)
+                c().BeginTrans();
+            try {
+                got << QString::number(c().execute(QString::fromLatin1(w.sql), w.params));
+                if (inTransaction)
+                    c().CommitTrans();
+            } catch (const DbError &e) {
+                got << e.code() + QLatin1Char(' ') + e.text();
+                if (inTransaction)
+                    c().RollbackTrans();
+            }
+        }
+        for (Recordset rs = c().query(QStringLiteral("SELECT * FROM tbWatched ORDER BY Id"));
+             !rs.isEOF(); rs.MoveNext()) {
+            QStringList fields;
+            for (const char *column : {"Id", "Name", "Qty", "Amount", "Day", "Stamp"})
+                fields << (rs.isNull(column) ? QStringLiteral("NULL") : rs.text(column));
+            got << fields.join(QLatin1Char('|'));
+        }
+        DatabaseWait::showWaits();
+        // The server's pointer into the text names the statement as its runner prepared it.
+        static const QRegularExpression pointer(
+            QStringLiteral("LINE 1: EXECUTE \\w+ ([^\\n]*)\\n *\\^"));
+        return got.join(QLatin1Char('\n'))
+            .replace(pointer, QStringLiteral("EXECUTE \\1"))
+            .toStdString();
+    };
+    const std::string driver = runAll(false, false);
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
+        EXPECT_EQ(runAll(true, inTransaction), driver);
+        // The server forgets every prepared statement; outside a transaction they are prepared
+        // again.
+        if (!c().isPostgres())
+            continue;
+        c().execute(QStringLiteral("DEALLOCATE ALL"));
+        EXPECT_EQ(runAll(true, false), driver);
+    }
+    if (!c().isPostgres())
+        return;
+    // The statements given up are freed on the server too.
+    for (int i = 0; i < Connection::kStatementCacheSize * 3; ++i)
+        c().execute(QStringLiteral("UPDATE tbWatched SET Qty = Qty + %1 WHERE Id = :i").arg(i),
+                    {{QStringLiteral("i"), 3}});
+    EXPECT_LE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt(),
+              Connection::kStatementCacheSize * 2);
 }
 
 // A statement answers alike on its first run, its second and once kept.

@@ -1,5 +1,6 @@
 #include "support/testmain.h"
 
+#include "platform/forms/databasewait.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QApplication>
@@ -35,6 +36,9 @@ int runTests(int argc, char **argv, const std::function<void()> &setUp)
     QApplication::setApplicationName(QStringLiteral("ZevororozTests"));
     QTemporaryDir settingsDir;
     SettingsStore::useFile(settingsDir.filePath(QStringLiteral("settings.ini")));
+    // The program watches its main thread's waits from its start, which on PostgreSQL changes
+    // how each statement is run: the tests run them so too.
+    DatabaseWait::showWaits();
     if (setUp)
         setUp();
     ::testing::InitGoogleTest(&argc, argv);

@@ -854,6 +854,16 @@ QString readStatement(const QString &sql, Connection::Engine engine, const Param
     return std::move(r.text);
 }
 
+// The names are part of a kept statement's key: it is checked against the names it is given
+// when it is prepared.
+QString statementKey(const QString &sql, const Params &params)
+{
+    QString key = sql;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        key += QLatin1Char('\n') + it.key();
+    return key;
+}
+
 // A statement whose rows carry every column of a table ("SELECT *", "t.*", "RETURNING *").
 // It is not kept: on PostgreSQL a kept one fails once a column is added, and inside a
 // transaction that failure would spoil the transaction.
@@ -932,10 +942,11 @@ inline void pauseCpu()
 // The PostgreSQL driver waits for a statement's answer inside the server's client library,
 // with no step at which the wait can be told: a statement that waits for another session's row
 // lock (up to the statement timeout) would freeze the windows without a sign. On the
-// application's main thread, while a wait hook is set, the driver runs such a statement on this
-// helper thread instead, and the main thread tells the hook of the wait at the steps SQLite's
-// busy handler tells it, then reads the answer as if it had run the statement itself (a later
-// row's wait is awaited on the socket: awaitAnswer). The main thread does nothing with the
+// application's main thread, while a wait hook is set, a statement whose answer is not read
+// (a write) is run without the driver, awaited on this thread (runAwaitedText); the driver runs
+// one whose rows are read on this helper thread instead, and the main thread tells the hook of
+// the wait at the steps SQLite's busy handler tells it, then reads the answer as if it had run
+// the statement itself (a later row's wait is awaited on the socket: awaitAnswer). The main thread does nothing with the
 // connection meanwhile (a statement on it from a window painted during the wait is refused):
 // it is never used by two threads at once.
 //
@@ -1137,6 +1148,58 @@ void awaitAnswer(PGconn *h)
     }
 }
 
+// Runs `text` on `h` as the driver runs a statement it is given (sent whole, its rows asked for
+// one by one), but awaits the answer on this thread, telling the hook of a wait meanwhile, and
+// takes all of it in. Gives the rows changed as the driver counts them (none for a statement
+// that answers with rows) and any failure in the driver's words.
+qint64 runAwaitedText(PGconn *h, const QByteArray &text, QSqlError &failed)
+{
+    // The driver leaves a statement's end unread until it sends the next.
+    if (PQtransactionStatus(h) == PQTRANS_ACTIVE)
+        takeRestOfAnswer(h);
+    if (PQsendQuery(h, text.constData()) != 1) {
+        failed = QSqlError(QStringLiteral("QPSQL: Unable to send query"),
+                           QString::fromUtf8(PQerrorMessage(h)), QSqlError::StatementError);
+        return 0;
+    }
+    PQsetSingleRowMode(h);
+    awaitAnswer(h);
+    PGresult *const first = PQgetResult(h);
+    const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+    qint64 changed = 0;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ||
+        status == PGRES_SINGLE_TUPLE) {
+        changed = QByteArray(PQcmdTuples(first)).toInt();
+    } else {
+        const QString code =
+            first ? QString::fromLatin1(PQresultErrorField(first, PG_DIAG_SQLSTATE)) : QString();
+        failed = QSqlError(QStringLiteral("QPSQL: Unable to create query"),
+                           QString::fromUtf8(PQerrorMessage(h)) +
+                               (first ? QStringLiteral("(%1)").arg(code) : QString()),
+                           QSqlError::StatementError, code);
+    }
+    PQclear(first);
+    const QSqlError late = takeRestOfAnswer(h, [h] { awaitAnswer(h); });
+    if (!failed.isValid())
+        failed = late;
+    return changed;
+}
+
+// Whether the driver writes `v` into a statement as NULL.
+bool boundAsNull(const QVariant &v)
+{
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        return static_cast<const QString *>(v.constData())->isNull();
+    case QMetaType::QByteArray:
+        return static_cast<const QByteArray *>(v.constData())->isNull();
+    default:
+        return false;
+    }
+}
+
 bool nextRow(QSqlQuery &q)
 {
     if (PGconn *const h = tAnswerWatched)
@@ -1184,33 +1247,71 @@ void Connection::refuseUnstorable(const Params &params) const
 }
 
 struct Connection::Statement {
-    Statement(QString k, const QSqlDatabase &db) : key(std::move(k)), query(db)
+    Statement(QString k, QString t, const QSqlDatabase &db)
+        : key(std::move(k)), text(std::move(t)), query(db)
     {
         query.setForwardOnly(true);
     }
+    ~Statement()
+    {
+        // A closed session freed it; one that cannot free it now (its transaction failed)
+        // keeps it until it ends, as the driver's own.
+        const QSqlDriver *driver = query.driver();
+        if (awaitedName.isEmpty() || !driver || !driver->isOpen())
+            return;
+        const QVariant h = driver->handle();
+        if (qstrcmp(h.typeName(), "PGconn*") != 0 && qstrcmp(h.typeName(), "pg_conn*") != 0)
+            return;
+        PGconn *const conn = *static_cast<PGconn *const *>(h.constData());
+        if (conn && PQstatus(conn) == CONNECTION_OK)
+            PQclear(PQexec(conn, QByteArray("DEALLOCATE " + awaitedName).constData()));
+    }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
     QString key;
+    // As its engine reads it.
+    QString text;
+    // The driver's, prepared when the driver first runs it.
     QSqlQuery query;
+    bool prepared = false;
+    // The same statement prepared for watched runs that take in its answer on this thread
+    // (empty until one does), and the names of its values in the order it takes them.
+    QByteArray awaitedName;
+    QStringList awaitedNames;
 };
 
-QSqlQuery &Connection::prepared(const QString &key, const QString &sql, bool &fresh)
+Connection::Statement &Connection::kept(const QString &key, const QString &text, bool &made)
 {
     const auto found = m_statementIndex.constFind(key);
-    if (found != m_statementIndex.cend()) {
+    made = found == m_statementIndex.cend();
+    if (!made) {
         m_statements.splice(m_statements.begin(), m_statements, *found);
-        fresh = false;
-        return m_statements.front()->query;
+        return *m_statements.front();
     }
-    auto statement = std::make_unique<Statement>(key, m_db);
-    if (!statement->query.prepare(sql))
-        throw failure(statement->query.lastError());
-    m_statements.push_front(std::move(statement));
+    m_statements.push_front(std::make_unique<Statement>(key, text, m_db));
     m_statementIndex.insert(key, m_statements.begin());
     while (int(m_statements.size()) > kStatementCacheSize) {
         m_statementIndex.remove(m_statements.back()->key);
         m_statements.pop_back();
     }
-    fresh = true;
-    return m_statements.front()->query;
+    return *m_statements.front();
+}
+
+QSqlQuery &Connection::prepared(const QString &key, const QString &text, bool &fresh)
+{
+    bool made = false;
+    Statement &statement = kept(key, text, made);
+    fresh = !statement.prepared;
+    if (fresh) {
+        if (!statement.query.prepare(statement.text)) {
+            const QSqlError e = statement.query.lastError();
+            if (made)
+                forget(key);
+            throw failure(e);
+        }
+        statement.prepared = true;
+    }
+    return statement.query;
 }
 
 void Connection::forget(const QString &key)
@@ -1295,7 +1396,7 @@ struct Trace {
 } // namespace
 
 void Connection::run(const QString &sql, const Params &params,
-                     const std::function<void(QSqlQuery &)> &read)
+                     const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly)
 {
     // A window painted while this connection's statement waits on the helper thread must not
     // send another on it: the session answers one at a time, and the program would hang.
@@ -1309,7 +1410,7 @@ void Connection::run(const QString &sql, const Params &params,
     try {
         if (m_engine == Engine::PostgreSQL && !m_db.isOpen())
             throw DbError(QString());
-        runStatement(sql, params, read);
+        runStatement(sql, params, read, changedOnly);
     } catch (const DbError &e) {
         if (e.isContention() || !sessionLost(e.code()))
             throw;
@@ -1334,7 +1435,7 @@ bool Connection::sessionLost(const QString &code) const
 }
 
 void Connection::runStatement(const QString &sql, const Params &params,
-                              const std::function<void(QSqlQuery &)> &read)
+                              const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly)
 {
     ++m_statementsRun;
     Trace trace{sql, "once"};
@@ -1366,6 +1467,12 @@ void Connection::runStatement(const QString &sql, const Params &params,
     const bool keep = !schema &&
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
+    // A watched statement whose answer is not read needs neither the driver's reading nor the
+    // helper thread: this thread awaits it itself, as the driver would, telling the hook.
+    if (watched && changedOnly && runAwaited(sql, params, schema, keep, *changedOnly)) {
+        trace.how = "wait";
+        return;
+    }
     if (!keep) {
         const QString text = readStatement(sql, m_engine, params.isEmpty() ? nullptr : &params);
         if (schema) {
@@ -1390,11 +1497,7 @@ void Connection::runStatement(const QString &sql, const Params &params,
         return;
     }
 
-    // The names are part of the key: a statement is checked against the names it is given
-    // when it is prepared.
-    QString key = sql;
-    for (auto it = params.cbegin(); it != params.cend(); ++it)
-        key += QLatin1Char('\n') + it.key();
+    const QString key = statementKey(sql, params);
     for (;;) {
         bool fresh = false;
         // Read (and checked against its values) once, when it is prepared: the key holds the
@@ -1461,15 +1564,87 @@ qint64 Connection::execute(const QString &sql, const Params &params)
 {
     m_readAhead.clear();
     qint64 changed = 0;
-    run(sql, params, [&changed](QSqlQuery &q) {
-        changed = q.numRowsAffected();
-        // SQLite computes a row when it is stepped to: one not stepped to could not fail.
-        if (q.isSelect()) {
-            while (nextRow(q)) {
+    run(
+        sql, params,
+        [&changed](QSqlQuery &q) {
+            changed = q.numRowsAffected();
+            // SQLite computes a row when it is stepped to: one not stepped to could not fail.
+            if (q.isSelect()) {
+                while (nextRow(q)) {
+                }
+            }
+        },
+        &changed);
+    return changed;
+}
+
+bool Connection::runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
+                            qint64 &changed)
+{
+    PGconn *const h = postgresHandle(m_db);
+    if (schema || (!keep && !params.isEmpty()))
+        return false;
+    QSqlError failed;
+    if (!keep) {
+        changed = runAwaitedText(h, readStatement(sql, m_engine, nullptr).toUtf8(), failed);
+        if (failed.isValid())
+            throw failure(failed);
+        return true;
+    }
+    // Prepared as the driver prepares it (each placeholder a parameter of its own, in the
+    // text's order) and run as it runs it, with the values written into an EXECUTE by the
+    // driver's own formatting: the server reads the statement and its values alike.
+    static QAtomicInt named;
+    const QString key = statementKey(sql, params);
+    for (;;) {
+        bool made = false;
+        Statement &statement = kept(
+            key, m_statementIndex.contains(key) ? QString() : readStatement(sql, m_engine, &params),
+            made);
+        const bool preparedNow = statement.awaitedName.isEmpty();
+        if (preparedNow) {
+            sqlread::Reading r = sqlread::read(statement.text, sqlread::Rules::PostgreSQL, true);
+            for (qsizetype k = r.placedAt.size() - 1; k >= 0; --k)
+                r.text.replace(r.placedAt.at(k), r.placedNames.at(k).size() + 1,
+                               QStringLiteral("$%1").arg(k + 1));
+            const QByteArray name = "zevpstmt_" + QByteArray::number(named.fetchAndAddRelaxed(1));
+            runAwaitedText(h, "PREPARE " + name + " AS " + r.text.toUtf8(), failed);
+            if (failed.isValid()) {
+                if (made)
+                    forget(key);
+                throw failure(failed);
+            }
+            statement.awaitedName = name;
+            statement.awaitedNames = std::move(r.placedNames);
+        }
+        QString run = QStringLiteral("EXECUTE ") + QString::fromLatin1(statement.awaitedName);
+        const QSqlDriver *driver = m_db.driver();
+        for (qsizetype k = 0; k < statement.awaitedNames.size(); ++k) {
+            const QVariant v = bindable(params.value(statement.awaitedNames.at(k)));
+            QSqlField field;
+            field.setMetaType(v.metaType());
+            if (boundAsNull(v))
+                field.clear();
+            else
+                field.setValue(v);
+            run += (k == 0 ? QStringLiteral(" (") : QStringLiteral(", ")) +
+                   driver->formatValue(field);
+        }
+        if (!statement.awaitedNames.isEmpty())
+            run += QLatin1Char(')');
+        changed = runAwaitedText(h, run.toUtf8(), failed);
+        if (!failed.isValid())
+            return true;
+        if (!preparedNow && isStaleStatement(failed)) {
+            forget(key);
+            // As the driver's: inside a transaction the failure has already spoilt it.
+            if (m_depth == 0) {
+                failed = QSqlError();
+                continue;
             }
         }
-    });
-    return changed;
+        throw failure(failed);
+    }
 }
 
 QVariant Connection::scalar(const QString &sql, const Params &params, const QVariant &def)

@@ -166,14 +166,25 @@ private:
     // Throws DbError naming the first parameter whose value the engines cannot store as given.
     void refuseUnstorable(const Params &params) const;
     // Runs the statement and hands its result to `read` before the statement is put back.
+    // With `changedOnly`, the caller wants no more of the answer than the rows it changed
+    // (written there), which PostgreSQL's watched statements are then run for without the
+    // driver.
     void run(const QString &sql, const Params &params,
-             const std::function<void(QSqlQuery &)> &read);
+             const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly = nullptr);
     void runStatement(const QString &sql, const Params &params,
-                      const std::function<void(QSqlQuery &)> &read);
+                      const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly);
+    // Runs a watched statement that wants only the rows it changed; false when it must go to
+    // the driver after all.
+    bool runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
+                    qint64 &changed);
     // Whether the server's session under this connection is gone, after a failure with the
     // engine's `code` (always false on SQLite).
     bool sessionLost(const QString &code) const;
-    QSqlQuery &prepared(const QString &key, const QString &sql, bool &fresh);
+    // The kept statement of `key`, now the most recently used; one made for it (holding
+    // `text`, which is read only while the key is not kept) when there is none.
+    Statement &kept(const QString &key, const QString &text, bool &made);
+    // The driver's kept statement, prepared on its first run.
+    QSqlQuery &prepared(const QString &key, const QString &text, bool &fresh);
     void forget(const QString &key);
     void forgetStatements();
     void forgetSchema();

@@ -184,7 +184,10 @@ sqlread::Reading readText(QStringView text, sqlread::Rules rules, bool scanned, 
                                 .arg(text.sliced(i, j + 1 - i).toString());
                 return r;
             }
-            r.placeholders.insert(text.sliced(i + 1, j - i - 1).toString());
+            QString name = text.sliced(i + 1, j - i - 1).toString();
+            r.placedAt << r.text.size();
+            r.placeholders.insert(name);
+            r.placedNames << std::move(name);
             r.text += text.sliced(i, j - i);
             i = j;
             continue;

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <QStringView>
 
@@ -19,6 +20,10 @@ struct Reading {
     // The ":name" placeholders outside literals and comments (names without the colon), as
     // the drivers' own scan finds them.
     QSet<QString> placeholders;
+    // Each of those placeholders where it stands in `text` (its colon), in the text's order,
+    // a name given once for every time it stands there.
+    QList<qsizetype> placedAt;
+    QStringList placedNames;
     // The names of the placeholders that stand only in comments as this engine reads them.
     QSet<QString> commented;
     // Positions in `text` of the semicolons outside literals and comments.

@@ -583,7 +583,7 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
     }
 }
 
-// While a save's statement waits on the helper thread for another workstation's row, a window
+// While a save's statement is awaited outside the driver for another workstation's row, a window
 // painted meanwhile that asks the same connection is refused with a message naming the statement
 // waited for (the session answers one statement at a time: it would hang the program), while
 // another connection answers it. A click and a timer posted before the wait run only once the
@@ -591,7 +591,7 @@ TEST_F(BackgroundWorkTest, AWaitForAnotherConnectionsLockIsShownWhileTheWindowsA
 TEST_F(BackgroundWorkTest, AStatementOnTheWaitingConnectionIsRefusedWhileItWaits)
 {
     if (!db.conn().isPostgres())
-        GTEST_SKIP() << "SQLite waits on the statement's own thread, with no helper thread";
+        GTEST_SKIP() << "SQLite waits inside the statement, through its busy handler";
     DatabaseWait::showWaits();
     Connection &conn = db.conn();
     conn.setCommandTimeout(10);

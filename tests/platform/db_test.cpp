@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -460,6 +461,61 @@ TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
                     {{QStringLiteral("i"), 3}});
     EXPECT_LE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt(),
               Connection::kStatementCacheSize * 2);
+}
+
+// A watched statement's rows (a lock taken as they are read) come with the names, types and
+// values the driver gives, however they are read, on a first run and once kept.
+TEST_F(DbTest, AWatchedReadGivesEachValueAsTheDriverDoes)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "only PostgreSQL's statements are awaited outside the driver";
+    const QString sql = QStringLiteral(
+        "SELECT pg_advisory_xact_lock(:k) AS Locked, CAST(-2 AS SMALLINT) AS Small, 2147483647 "
+        "AS Whole, CAST(9007199254740993 AS BIGINT) AS Big, CAST(-5 AS BIGINT) AS Negative, "
+        "CAST(1234567.8912 AS NUMERIC(19,4)) AS Amount, CAST('NaN' AS NUMERIC) AS NotANumber, "
+        "CAST(0.1 AS DOUBLE PRECISION) AS Fraction, CAST(0.25 AS REAL) AS Short, "
+        "CAST('Infinity' AS DOUBLE PRECISION) AS Endless, TRUE AS Yes, FALSE AS No, "
+        "'it''s Ñiño 😀' AS Name, CAST('x ' AS CHAR(3)) AS Padded, DATE '2026-03-01' AS Day, "
+        "TIMESTAMP '2026-03-01 08:30:15.25' AS Stamp, TIMESTAMPTZ '2026-03-01 08:30:15+05' AS "
+        "Zoned, TIME '08:30:15' AS Moment, CAST('a\\000b' AS BYTEA) AS Raw, CAST(NULL AS "
+        "INTEGER) AS NoWhole, CAST(NULL AS DATE) AS NoDay, CAST(NULL AS TEXT) AS NoName, "
+        "CAST(NULL AS NUMERIC) AS NoAmount, CAST(NULL AS TIMESTAMP) AS NoStamp, n AS Row FROM "
+        "generate_series(1, 3) n");
+    const auto shown = [](const QVariant &v) {
+        QString value = v.isNull() ? QStringLiteral("NULL") : v.toString();
+        if (v.typeId() == QMetaType::QDateTime && !v.isNull())
+            value = v.toDateTime().toString(Qt::ISODateWithMs) +
+                    QString::number(int(v.toDateTime().timeSpec()));
+        else if (v.typeId() == QMetaType::QByteArray)
+            value = QString::fromLatin1(v.toByteArray().toHex());
+        return QString::fromLatin1(v.typeName()) + QLatin1Char('=') + value;
+    };
+    // Every value of every row, read whole, row by row and one at a time.
+    const auto readAll = [&](bool watched) {
+        if (watched)
+            DatabaseWait::showWaits();
+        else
+            sqlitedb::setWaitHook(nullptr);
+        QStringList got;
+        for (int run = 1; run <= 2; ++run) {
+            const Params k{{QStringLiteral("k"), 4242}};
+            const Recordset rs = c().query(sql, k);
+            got << rs.fields().join(QLatin1Char(','));
+            for (const QVariantList &row : rs.rows())
+                for (const QVariant &v : row)
+                    got << shown(v);
+            c().forEachRow(sql, k, [&](const QSqlQuery &q) {
+                for (int i = 0; i < q.record().count(); ++i)
+                    got << q.record().fieldName(i) + QLatin1Char(' ') + shown(q.value(i));
+            });
+            got << shown(c().scalar(QStringLiteral("SELECT pg_advisory_xact_lock(:k), 7"), k));
+            got << QString::number(c().execute(sql, k));
+        }
+        DatabaseWait::showWaits();
+        return got.join(QLatin1Char('\n')).toStdString();
+    };
+    const std::string driver = readAll(false);
+    EXPECT_EQ(readAll(true), driver);
 }
 
 // A statement answers alike on its first run, its second and once kept.

@@ -18,21 +18,18 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <fcntl.h>
 #include <iterator>
 #include <poll.h>
-#include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace
@@ -929,190 +926,15 @@ void tellWait(qint64 waitedMs)
     }
 }
 
-// One step of a wait kept awake: tells the processor so, without a call into the system.
-inline void pauseCpu()
-{
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#elif defined(__aarch64__)
-    asm volatile("yield");
-#endif
-}
-
 // The PostgreSQL driver waits for a statement's answer inside the server's client library,
 // with no step at which the wait can be told: a statement that waits for another session's row
 // lock (up to the statement timeout) would freeze the windows without a sign. On the
-// application's main thread, while a wait hook is set, a statement whose answer is not read
-// (a write) is run without the driver, awaited on this thread (runAwaitedText); the driver runs
-// one whose rows are read on this helper thread instead, and the main thread tells the hook of
-// the wait at the steps SQLite's busy handler tells it, then reads the answer as if it had run
-// the statement itself (a later row's wait is awaited on the socket: awaitAnswer). The main thread does nothing with the
-// connection meanwhile (a statement on it from a window painted during the wait is refused):
-// it is never used by two threads at once.
+// application's main thread, while a wait hook is set, such a statement is run without the
+// driver (Connection::runAwaited): sent as the driver would send it, its answer awaited on the
+// session's socket, the hook told of the wait at the steps SQLite's busy handler tells it, and
+// its rows read as the driver reads them (AwaitedAnswer). The connection does nothing else
+// meanwhile (a statement on it from a window painted during the wait is refused).
 //
-// A posting sends thousands of statements that each answer within a fraction of a millisecond.
-// Neither thread spins through a statement: the main thread sleeps on the session's socket as
-// the driver would, so the server's answer wakes it and the helper at once, and it waits awake
-// only while the helper reads that answer; the helper waits awake for the next statement only
-// about as long as the main thread takes between two of a posting's, then sleeps.
-class WaitWatcher
-{
-public:
-    static WaitWatcher &instance()
-    {
-        static WaitWatcher watcher;
-        return watcher;
-    }
-
-    // Runs `exec` (the driver's execution of one statement on the session whose socket is
-    // `socket`) and gives its outcome. A statement run by whatever the hook drew while another
-    // waits runs at once, on this thread.
-    bool run(const std::function<bool()> &exec, int socket)
-    {
-        if (!gWaitHook.load() || m_busy || m_wake[0] < 0)
-            return exec();
-        m_busy = true;
-        m_done.store(false, std::memory_order_relaxed);
-        m_task.store(&exec, std::memory_order_release);
-        m_tasks.fetch_add(1, std::memory_order_seq_cst);
-        if (m_helperAsleep.load(std::memory_order_seq_cst))
-            m_tasks.notify_one();
-        awaitDone(socket);
-        m_busy = false;
-        return m_result;
-    }
-
-    ~WaitWatcher()
-    {
-        m_stop.store(true);
-        m_tasks.fetch_add(1);
-        m_tasks.notify_one();
-        if (m_thread.joinable())
-            m_thread.join();
-        for (const int fd : m_wake)
-            if (fd >= 0)
-                ::close(fd);
-    }
-
-private:
-    // How long the helper waits awake for the next statement, and the main thread for the
-    // helper to read an answer that came: each is a few of a posting's statements' own work.
-    static constexpr auto kAwake = std::chrono::microseconds(20);
-
-    template <typename Check> static bool awaitAwake(const Check &check)
-    {
-        const auto until = std::chrono::steady_clock::now() + kAwake;
-        do {
-            for (int i = 0; i < 16; ++i) {
-                if (check())
-                    return true;
-                pauseCpu();
-            }
-        } while (std::chrono::steady_clock::now() < until);
-        return check();
-    }
-
-    bool done() const { return m_done.load(std::memory_order_acquire); }
-
-    // Sleeps until the helper is done: on the session's socket until the answer comes (it wakes
-    // this thread and the helper at once), waiting awake a moment then for the helper to read
-    // it, and on the pipe the helper writes to when it finds this thread asleep; tells the hook
-    // of the wait at its steps meanwhile.
-    void awaitDone(int socket)
-    {
-        QElapsedTimer since;
-        since.start();
-        bool answered = socket < 0;
-        while (!done()) {
-            m_mainAsleep.store(true, std::memory_order_seq_cst);
-            if (m_done.load(std::memory_order_seq_cst)) {
-                m_mainAsleep.store(false, std::memory_order_relaxed);
-                break;
-            }
-            pollfd fds[2]{{m_wake[0], POLLIN, 0}, {socket, POLLIN, 0}};
-            const int ready = ::poll(fds, answered ? 1 : 2, kWaitStepMs);
-            m_mainAsleep.store(false, std::memory_order_relaxed);
-            if (ready == 0) {
-                tellWait(since.elapsed());
-                continue;
-            }
-            if (fds[0].revents != 0) {
-                char drained[16];
-                while (::read(m_wake[0], drained, sizeof drained) > 0) {
-                }
-            }
-            // The answer came: the helper is reading it. The socket stays readable until it
-            // has, so the pipe alone wakes this thread from here on.
-            if (!answered && fds[1].revents != 0) {
-                answered = true;
-                awaitAwake([this] { return done(); });
-            }
-        }
-    }
-
-    // The helper's loop: each statement as it comes, waiting awake a moment for the next.
-    void serve()
-    {
-        // Every statement is handed over after the thread was made, with m_tasks at 0.
-        std::uint32_t seen = 0;
-        for (;;) {
-            const auto take = [this, &seen] {
-                const std::uint32_t now = m_tasks.load(std::memory_order_seq_cst);
-                if (now == seen)
-                    return false;
-                seen = now;
-                return true;
-            };
-            if (!awaitAwake(take)) {
-                m_helperAsleep.store(true, std::memory_order_seq_cst);
-                while (!take())
-                    m_tasks.wait(seen, std::memory_order_seq_cst);
-                m_helperAsleep.store(false, std::memory_order_relaxed);
-            }
-            if (m_stop.load())
-                return;
-            const std::function<bool()> *task = m_task.exchange(nullptr);
-            if (!task)
-                continue;
-            m_result = (*task)();
-            m_done.store(true, std::memory_order_seq_cst);
-            // A main thread that saw the helper busy and went to sleep is woken; one still
-            // awake sees m_done.
-            if (m_mainAsleep.load(std::memory_order_seq_cst)) {
-                const char one = 1;
-                [[maybe_unused]] const auto written = ::write(m_wake[1], &one, 1);
-            }
-        }
-    }
-
-    WaitWatcher()
-    {
-        if (::pipe(m_wake) != 0) {
-            m_wake[0] = m_wake[1] = -1;
-            return;
-        }
-        for (const int fd : m_wake)
-            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-        m_thread = std::thread([this] { serve(); });
-    }
-
-    std::atomic<const std::function<bool()> *> m_task{nullptr};
-    // Moves on with every statement handed over; the helper sleeps on it.
-    std::atomic<std::uint32_t> m_tasks{0};
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_helperAsleep{false};
-    std::atomic<bool> m_mainAsleep{false};
-    std::atomic<bool> m_stop{false};
-    // Written by the helper before m_done is set, read by the main thread after it is seen.
-    bool m_result = false;
-    // Touched by the main thread only.
-    bool m_busy = false;
-    // The pipe on which the helper wakes a sleeping main thread; -1 when none could be made
-    // (statements then run unwatched).
-    int m_wake[2]{-1, -1};
-    std::thread m_thread;
-};
-
 // Whether the driver's work on `sql` is watched for a wait on another session's rows: on
 // PostgreSQL, on the application's main thread, while a wait hook is set.
 bool watchesWaits(PGconn *postgres, const QString &sql)
@@ -1122,10 +944,6 @@ bool watchesWaits(PGconn *postgres, const QString &sql)
     const QCoreApplication *app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
 }
-
-// Set while this thread reads the answer of a watched statement: in single-row reading a later
-// row can wait for its lock after the first ones came.
-thread_local PGconn *tAnswerWatched = nullptr;
 
 // Waits until the driver can take the next part of the answer on `h` (a row, the statement's
 // end) without waiting in the client library, telling the hook of the wait meanwhile. A broken
@@ -1148,41 +966,206 @@ void awaitAnswer(PGconn *h)
     }
 }
 
-// Runs `text` on `h` as the driver runs a statement it is given (sent whole, its rows asked for
-// one by one), but awaits the answer on this thread, telling the hook of a wait meanwhile, and
-// takes all of it in. Gives the rows changed as the driver counts them (none for a statement
-// that answers with rows) and any failure in the driver's words.
-qint64 runAwaitedText(PGconn *h, const QByteArray &text, QSqlError &failed)
+// The failure of a statement as the driver words it: `what` failed, in the server's words
+// (and its code, when the server gave one).
+QSqlError statementFailure(PGconn *h, const char *what, PGresult *r)
 {
-    // The driver leaves a statement's end unread until it sends the next.
-    if (PQtransactionStatus(h) == PQTRANS_ACTIVE)
-        takeRestOfAnswer(h);
-    if (PQsendQuery(h, text.constData()) != 1) {
-        failed = QSqlError(QStringLiteral("QPSQL: Unable to send query"),
-                           QString::fromUtf8(PQerrorMessage(h)), QSqlError::StatementError);
-        return 0;
+    const QString code =
+        r ? QString::fromLatin1(PQresultErrorField(r, PG_DIAG_SQLSTATE)) : QString();
+    return QSqlError(QStringLiteral("QPSQL: ") + QLatin1StringView(what),
+                     QString::fromUtf8(PQerrorMessage(h)) +
+                         (r ? QStringLiteral("(%1)").arg(code) : QString()),
+                     QSqlError::StatementError, code);
+}
+
+// The answer to a statement the main thread sent and awaits itself, read row by row as the
+// driver reads its own, each row awaited on the session's socket (a later row can wait for its
+// lock after the first ones came), each value of the type the driver gives it.
+class AwaitedAnswer final : public QSqlResult
+{
+public:
+    AwaitedAnswer(const QSqlDriver *driver, PGconn *h, PGresult *first,
+                  QSql::NumericalPrecisionPolicy precision)
+        : QSqlResult(driver), m_h(h), m_result(first)
+    {
+        setNumericalPrecisionPolicy(precision);
+        setForwardOnly(true);
+        const ExecStatusType status = PQresultStatus(first);
+        setSelect(status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK);
+        m_more = status == PGRES_SINGLE_TUPLE;
+        setActive(true);
+        setAt(QSql::BeforeFirstRow);
     }
-    PQsetSingleRowMode(h);
-    awaitAnswer(h);
-    PGresult *const first = PQgetResult(h);
-    const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
-    qint64 changed = 0;
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK ||
-        status == PGRES_SINGLE_TUPLE) {
-        changed = QByteArray(PQcmdTuples(first)).toInt();
-    } else {
-        const QString code =
-            first ? QString::fromLatin1(PQresultErrorField(first, PG_DIAG_SQLSTATE)) : QString();
-        failed = QSqlError(QStringLiteral("QPSQL: Unable to create query"),
-                           QString::fromUtf8(PQerrorMessage(h)) +
-                               (first ? QStringLiteral("(%1)").arg(code) : QString()),
-                           QSqlError::StatementError, code);
+    ~AwaitedAnswer() override { PQclear(m_result); }
+    AwaitedAnswer(const AwaitedAnswer &) = delete;
+    AwaitedAnswer &operator=(const AwaitedAnswer &) = delete;
+
+protected:
+    QVariant data(int i) override;
+    bool isNull(int i) override { return PQgetisnull(m_result, 0, i) == 1; }
+    bool reset(const QString &) override { return false; }
+    bool fetch(int i) override
+    {
+        while (at() < i)
+            if (!fetchNext())
+                return false;
+        return at() == i;
     }
-    PQclear(first);
-    const QSqlError late = takeRestOfAnswer(h, [h] { awaitAnswer(h); });
-    if (!failed.isValid())
-        failed = late;
-    return changed;
+    bool fetchFirst() override
+    {
+        if (at() != QSql::BeforeFirstRow || PQntuples(m_result) == 0)
+            return false;
+        setAt(0);
+        return true;
+    }
+    bool fetchLast() override
+    {
+        while (fetchNext()) {
+        }
+        return false;
+    }
+    bool fetchNext() override
+    {
+        if (at() == QSql::BeforeFirstRow)
+            return fetchFirst();
+        if (!m_more)
+            return false;
+        PQclear(m_result);
+        awaitAnswer(m_h);
+        m_result = PQgetResult(m_h);
+        const ExecStatusType status = m_result ? PQresultStatus(m_result) : PGRES_FATAL_ERROR;
+        if (status == PGRES_SINGLE_TUPLE) {
+            setAt(at() + 1);
+            return true;
+        }
+        m_more = false;
+        if (status != PGRES_TUPLES_OK)
+            setLastError(statementFailure(m_h, "Unable to get result", m_result));
+        return false;
+    }
+    int size() override { return -1; }
+    int numRowsAffected() override { return QByteArray(PQcmdTuples(m_result)).toInt(); }
+    QSqlRecord record() const override
+    {
+        QSqlRecord fields;
+        if (!isSelect())
+            return fields;
+        for (int i = 0; i < PQnfields(m_result); ++i) {
+            QSqlField field(QString::fromUtf8(PQfname(m_result, i)),
+                            typeOf(PQftype(m_result, i)));
+            fields.append(field);
+        }
+        return fields;
+    }
+
+private:
+    // The type the driver gives a value of the server's type `oid`.
+    static QMetaType typeOf(Oid oid)
+    {
+        switch (oid) {
+        case 16: // bool
+            return QMetaType(QMetaType::Bool);
+        case 20: // int8
+            return QMetaType(QMetaType::LongLong);
+        case 21: // int2
+        case 23: // int4
+        case 24: // regproc
+        case 28: // xid
+        case 29: // cid
+        case 2278: // void
+            return QMetaType(QMetaType::Int);
+        case 700: // float4
+        case 701: // float8
+        case 1700: // numeric
+            return QMetaType(QMetaType::Double);
+        case 702: // abstime
+        case 703: // reltime
+        case 1082: // date
+            return QMetaType(QMetaType::QDate);
+        case 1083: // time
+        case 1266: // timetz
+            return QMetaType(QMetaType::QTime);
+        case 1114: // timestamp
+        case 1184: // timestamptz
+            return QMetaType(QMetaType::QDateTime);
+        case 17: // bytea
+            return QMetaType(QMetaType::QByteArray);
+        default:
+            return QMetaType(QMetaType::QString);
+        }
+    }
+
+    PGconn *m_h;
+    PGresult *m_result;
+    bool m_more = false;
+};
+
+QVariant AwaitedAnswer::data(int i)
+{
+    if (i < 0 || i >= PQnfields(m_result))
+        return QVariant();
+    const Oid oid = PQftype(m_result, i);
+    const QMetaType type = typeOf(oid);
+    if (PQgetisnull(m_result, 0, i))
+        return QVariant(type, nullptr);
+    const char *const text = PQgetvalue(m_result, 0, i);
+    const QByteArray bytes = QByteArray::fromRawData(text, qstrlen(text));
+    switch (type.id()) {
+    case QMetaType::Bool:
+        return QVariant(text[0] == 't');
+    case QMetaType::LongLong:
+        // As the driver reads it: a figure without a sign as an unsigned one.
+        if (text[0] == '-')
+            return bytes.toLongLong();
+        return bytes.toULongLong();
+    case QMetaType::Int:
+        return bytes.toInt();
+    case QMetaType::Double: {
+        const bool numeric = oid == 1700;
+        if (numeric && numericalPrecisionPolicy() == QSql::HighPrecision)
+            return QString::fromLatin1(bytes);
+        bool ok = false;
+        double figure = bytes.toDouble(&ok);
+        if (!ok) {
+            if (qstricmp(text, "NaN") == 0)
+                figure = qQNaN();
+            else if (qstricmp(text, "Infinity") == 0)
+                figure = qInf();
+            else if (qstricmp(text, "-Infinity") == 0)
+                figure = -qInf();
+            else
+                return QVariant();
+        }
+        if (numeric && numericalPrecisionPolicy() == QSql::LowPrecisionInt64)
+            return qlonglong(figure);
+        if (numeric && numericalPrecisionPolicy() == QSql::LowPrecisionInt32)
+            return int(figure);
+        return figure;
+    }
+    case QMetaType::QDate:
+        return bytes.isEmpty() ? QDate() : QDate::fromString(QString::fromLatin1(bytes), Qt::ISODate);
+    case QMetaType::QTime:
+        return bytes.isEmpty() ? QTime() : QTime::fromString(QString::fromLatin1(bytes), Qt::ISODate);
+    case QMetaType::QDateTime: {
+        QString stamp = QString::fromLatin1(bytes);
+        if (stamp.size() < 10)
+            return QDateTime();
+        // An offset of whole hours ("+05") is read once its minutes are written out.
+        const QChar sign = stamp.at(stamp.size() - 3);
+        if (sign == u'+' || sign == u'-')
+            stamp += QStringLiteral(":00");
+        return QDateTime::fromString(stamp, Qt::ISODate).toLocalTime();
+    }
+    case QMetaType::QByteArray: {
+        size_t size = 0;
+        unsigned char *raw = PQunescapeBytea(reinterpret_cast<const unsigned char *>(text), &size);
+        QByteArray value(reinterpret_cast<const char *>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return value;
+    }
+    default:
+        return QString::fromUtf8(bytes);
+    }
 }
 
 // Whether the driver writes `v` into a statement as NULL.
@@ -1198,13 +1181,6 @@ bool boundAsNull(const QVariant &v)
     default:
         return false;
     }
-}
-
-bool nextRow(QSqlQuery &q)
-{
-    if (PGconn *const h = tAnswerWatched)
-        awaitAnswer(h);
-    return q.next();
 }
 
 // PostgreSQL's answers when a kept statement no longer fits the tables (its rows' shape
@@ -1396,9 +1372,9 @@ struct Trace {
 } // namespace
 
 void Connection::run(const QString &sql, const Params &params,
-                     const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly)
+                     const std::function<void(QSqlQuery &)> &read)
 {
-    // A window painted while this connection's statement waits on the helper thread must not
+    // A window painted while this connection's statement is awaited must not
     // send another on it: the session answers one at a time, and the program would hang.
     if (!m_watchedStatement.isEmpty())
         throw DbError(QStringLiteral("The statement \"%1\" is not run: the connection is still "
@@ -1410,7 +1386,7 @@ void Connection::run(const QString &sql, const Params &params,
     try {
         if (m_engine == Engine::PostgreSQL && !m_db.isOpen())
             throw DbError(QString());
-        runStatement(sql, params, read, changedOnly);
+        runStatement(sql, params, read);
     } catch (const DbError &e) {
         if (e.isContention() || !sessionLost(e.code()))
             throw;
@@ -1435,7 +1411,7 @@ bool Connection::sessionLost(const QString &code) const
 }
 
 void Connection::runStatement(const QString &sql, const Params &params,
-                              const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly)
+                              const std::function<void(QSqlQuery &)> &read)
 {
     ++m_statementsRun;
     Trace trace{sql, "once"};
@@ -1451,13 +1427,7 @@ void Connection::runStatement(const QString &sql, const Params &params,
         if (watched)
             m_watchedStatement.clear();
     });
-    const auto driverStep = [watched, postgres](const std::function<bool()> &step) {
-        return watched ? WaitWatcher::instance().run(step, PQsocket(postgres)) : step();
-    };
     const auto readRows = [&](QSqlQuery &q) {
-        PGconn *const outer = tAnswerWatched;
-        tAnswerWatched = watched ? postgres : nullptr;
-        const auto restore = qScopeGuard([outer] { tAnswerWatched = outer; });
         read(q);
         finishReading(q, postgres, watched);
     };
@@ -1467,10 +1437,9 @@ void Connection::runStatement(const QString &sql, const Params &params,
     const bool keep = !schema &&
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
-    // A watched statement whose answer is not read needs neither the driver's reading nor the
-    // helper thread: this thread awaits it itself, as the driver would, telling the hook.
-    if (watched && changedOnly && runAwaited(sql, params, schema, keep, *changedOnly)) {
+    if (watched) {
         trace.how = "wait";
+        runAwaited(sql, params, schema, keep, readRows);
         return;
     }
     if (!keep) {
@@ -1482,7 +1451,7 @@ void Connection::runStatement(const QString &sql, const Params &params,
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (params.isEmpty()) {
-            if (!driverStep([&] { return q.exec(text); }))
+            if (!q.exec(text))
                 throw failure(q.lastError());
             readRows(q);
             return;
@@ -1491,7 +1460,7 @@ void Connection::runStatement(const QString &sql, const Params &params,
             throw failure(q.lastError());
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!driverStep([&] { return q.exec(); }))
+        if (!q.exec())
             throw failure(q.lastError());
         readRows(q);
         return;
@@ -1508,7 +1477,7 @@ void Connection::runStatement(const QString &sql, const Params &params,
         trace.how = fresh ? "prep" : "kept";
         for (auto it = params.cbegin(); it != params.cend(); ++it)
             q.bindValue(QLatin1Char(':') + it.key(), bindable(it.value()));
-        if (!driverStep([&] { return q.exec(); })) {
+        if (!q.exec()) {
             const QSqlError e = q.lastError();
             if (!fresh && isStaleStatement(e) && m_engine == Engine::PostgreSQL) {
                 forget(key);
@@ -1547,7 +1516,7 @@ Recordset Connection::query(const QString &sql, const Params &params)
         }
     }
     Recordset rs;
-    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q, nextRow); });
+    run(sql, params, [&rs](QSqlQuery &q) { rs = Recordset::fromQuery(q); });
     return rs;
 }
 
@@ -1555,7 +1524,7 @@ void Connection::forEachRow(const QString &sql, const Params &params,
                             const std::function<void(const QSqlQuery &)> &row)
 {
     run(sql, params, [&row](QSqlQuery &q) {
-        while (nextRow(q))
+        while (q.next())
             row(q);
     });
 }
@@ -1564,37 +1533,127 @@ qint64 Connection::execute(const QString &sql, const Params &params)
 {
     m_readAhead.clear();
     qint64 changed = 0;
-    run(
-        sql, params,
-        [&changed](QSqlQuery &q) {
-            changed = q.numRowsAffected();
-            // SQLite computes a row when it is stepped to: one not stepped to could not fail.
-            if (q.isSelect()) {
-                while (nextRow(q)) {
-                }
+    run(sql, params, [&changed](QSqlQuery &q) {
+        changed = q.numRowsAffected();
+        // SQLite computes a row when it is stepped to: one not stepped to could not fail.
+        if (q.isSelect()) {
+            while (q.next()) {
             }
-        },
-        &changed);
+        }
+    });
     return changed;
 }
 
-bool Connection::runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
-                            qint64 &changed)
+namespace
+{
+
+// The text the server prepares for `text` as the driver has it prepare it: each placeholder a
+// parameter of its own, numbered in the text's order. `names` gets the placeholders' names in
+// that order.
+QByteArray preparedText(const QString &text, QStringList &names)
+{
+    sqlread::Reading r = sqlread::read(text, sqlread::Rules::PostgreSQL, true);
+    for (qsizetype k = r.placedAt.size() - 1; k >= 0; --k)
+        r.text.replace(r.placedAt.at(k), r.placedNames.at(k).size() + 1,
+                       QStringLiteral("$%1").arg(k + 1));
+    names = std::move(r.placedNames);
+    return r.text.toUtf8();
+}
+
+// The name of a statement prepared on a session for awaited runs; unique in the process.
+QByteArray newStatementName()
+{
+    static QAtomicInt named;
+    return "zevpstmt_" + QByteArray::number(named.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+QByteArray Connection::executeText(const QByteArray &name, const QStringList &names,
+                                   const Params &params) const
+{
+    // The values written into the statement by the driver's own formatting, as it writes them.
+    QString text = QStringLiteral("EXECUTE ") + QString::fromLatin1(name);
+    const QSqlDriver *driver = m_db.driver();
+    for (qsizetype k = 0; k < names.size(); ++k) {
+        const QVariant v = bindable(params.value(names.at(k)));
+        QSqlField field;
+        field.setMetaType(v.metaType());
+        if (boundAsNull(v))
+            field.clear();
+        else
+            field.setValue(v);
+        text += (k == 0 ? QStringLiteral(" (") : QStringLiteral(", ")) + driver->formatValue(field);
+    }
+    if (!names.isEmpty())
+        text += QLatin1Char(')');
+    return text.toUtf8();
+}
+
+QSqlError Connection::sendAwaited(const QByteArray &text,
+                                  const std::function<void(QSqlQuery &)> &read)
 {
     PGconn *const h = postgresHandle(m_db);
-    if (schema || (!keep && !params.isEmpty()))
-        return false;
-    QSqlError failed;
+    // The driver leaves a statement's end unread until it sends the next.
+    if (PQtransactionStatus(h) == PQTRANS_ACTIVE)
+        takeRestOfAnswer(h);
+    if (PQsendQuery(h, text.constData()) != 1)
+        return statementFailure(h, "Unable to send query", nullptr);
+    PQsetSingleRowMode(h);
+    awaitAnswer(h);
+    PGresult *const first = PQgetResult(h);
+    const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
+        status != PGRES_SINGLE_TUPLE) {
+        const QSqlError failed = statementFailure(h, "Unable to create query", first);
+        PQclear(first);
+        takeRestOfAnswer(h, [h] { awaitAnswer(h); });
+        return failed;
+    }
+    if (!read) {
+        PQclear(first);
+        if (const QSqlError late = takeRestOfAnswer(h, [h] { awaitAnswer(h); }); late.isValid())
+            throw failure(late);
+        return QSqlError();
+    }
+    QSqlQuery q(new AwaitedAnswer(m_db.driver(), h, first, m_db.numericalPrecisionPolicy()));
+    read(q);
+    return QSqlError();
+}
+
+void Connection::runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
+                            const std::function<void(QSqlQuery &)> &read)
+{
     if (!keep) {
-        changed = runAwaitedText(h, readStatement(sql, m_engine, nullptr).toUtf8(), failed);
+        const QString text = readStatement(sql, m_engine, params.isEmpty() ? nullptr : &params);
+        if (schema) {
+            forgetStatements();
+            forgetSchema();
+        }
+        QSqlError failed;
+        if (params.isEmpty()) {
+            failed = sendAwaited(text.toUtf8(), read);
+        } else {
+            // Prepared for this run alone, as the driver prepares a statement it does not keep.
+            QStringList names;
+            const QByteArray name = newStatementName();
+            failed = sendAwaited("PREPARE " + name + " AS " + preparedText(text, names), {});
+            if (!failed.isValid()) {
+                const auto free = qScopeGuard([this, &name] {
+                    try {
+                        sendAwaited("DEALLOCATE " + name, {});
+                    } catch (const DbError &) {
+                        // A failed transaction keeps it until the session ends, as the
+                        // driver's own.
+                    }
+                });
+                failed = sendAwaited(executeText(name, names, params), read);
+            }
+        }
         if (failed.isValid())
             throw failure(failed);
-        return true;
+        return;
     }
-    // Prepared as the driver prepares it (each placeholder a parameter of its own, in the
-    // text's order) and run as it runs it, with the values written into an EXECUTE by the
-    // driver's own formatting: the server reads the statement and its values alike.
-    static QAtomicInt named;
     const QString key = statementKey(sql, params);
     for (;;) {
         bool made = false;
@@ -1603,45 +1662,26 @@ bool Connection::runAwaited(const QString &sql, const Params &params, bool schem
             made);
         const bool preparedNow = statement.awaitedName.isEmpty();
         if (preparedNow) {
-            sqlread::Reading r = sqlread::read(statement.text, sqlread::Rules::PostgreSQL, true);
-            for (qsizetype k = r.placedAt.size() - 1; k >= 0; --k)
-                r.text.replace(r.placedAt.at(k), r.placedNames.at(k).size() + 1,
-                               QStringLiteral("$%1").arg(k + 1));
-            const QByteArray name = "zevpstmt_" + QByteArray::number(named.fetchAndAddRelaxed(1));
-            runAwaitedText(h, "PREPARE " + name + " AS " + r.text.toUtf8(), failed);
+            const QByteArray name = newStatementName();
+            const QSqlError failed = sendAwaited(
+                "PREPARE " + name + " AS " + preparedText(statement.text, statement.awaitedNames),
+                {});
             if (failed.isValid()) {
                 if (made)
                     forget(key);
                 throw failure(failed);
             }
             statement.awaitedName = name;
-            statement.awaitedNames = std::move(r.placedNames);
         }
-        QString run = QStringLiteral("EXECUTE ") + QString::fromLatin1(statement.awaitedName);
-        const QSqlDriver *driver = m_db.driver();
-        for (qsizetype k = 0; k < statement.awaitedNames.size(); ++k) {
-            const QVariant v = bindable(params.value(statement.awaitedNames.at(k)));
-            QSqlField field;
-            field.setMetaType(v.metaType());
-            if (boundAsNull(v))
-                field.clear();
-            else
-                field.setValue(v);
-            run += (k == 0 ? QStringLiteral(" (") : QStringLiteral(", ")) +
-                   driver->formatValue(field);
-        }
-        if (!statement.awaitedNames.isEmpty())
-            run += QLatin1Char(')');
-        changed = runAwaitedText(h, run.toUtf8(), failed);
+        const QSqlError failed =
+            sendAwaited(executeText(statement.awaitedName, statement.awaitedNames, params), read);
         if (!failed.isValid())
-            return true;
+            return;
         if (!preparedNow && isStaleStatement(failed)) {
             forget(key);
             // As the driver's: inside a transaction the failure has already spoilt it.
-            if (m_depth == 0) {
-                failed = QSqlError();
+            if (m_depth == 0)
                 continue;
-            }
         }
         throw failure(failed);
     }
@@ -1651,7 +1691,7 @@ QVariant Connection::scalar(const QString &sql, const Params &params, const QVar
 {
     QVariant v;
     run(sql, params, [&v](QSqlQuery &q) {
-        if (nextRow(q))
+        if (q.next())
             v = q.value(0);
     });
     return v.isNull() ? def : v;
@@ -1664,7 +1704,7 @@ qint64 Connection::insertReturningKey(const QString &insertSql, const Params &pa
     bool found = false;
     qint64 key = 0;
     run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params, [&](QSqlQuery &q) {
-        found = nextRow(q);
+        found = q.next();
         if (found)
             key = q.value(0).toLongLong();
     });

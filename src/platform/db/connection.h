@@ -7,6 +7,7 @@
 #include <QSet>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 #include <atomic>
@@ -15,6 +16,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+class QSqlError;
 
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
@@ -166,17 +169,20 @@ private:
     // Throws DbError naming the first parameter whose value the engines cannot store as given.
     void refuseUnstorable(const Params &params) const;
     // Runs the statement and hands its result to `read` before the statement is put back.
-    // With `changedOnly`, the caller wants no more of the answer than the rows it changed
-    // (written there), which PostgreSQL's watched statements are then run for without the
-    // driver.
     void run(const QString &sql, const Params &params,
-             const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly = nullptr);
+             const std::function<void(QSqlQuery &)> &read);
     void runStatement(const QString &sql, const Params &params,
-                      const std::function<void(QSqlQuery &)> &read, qint64 *changedOnly);
-    // Runs a watched statement that wants only the rows it changed; false when it must go to
-    // the driver after all.
-    bool runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
-                    qint64 &changed);
+                      const std::function<void(QSqlQuery &)> &read);
+    // Runs a statement watched for a wait on PostgreSQL, sent and awaited by this thread
+    // itself, as the driver would run it (`schema`, `keep`: as runStatement found them).
+    void runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
+                    const std::function<void(QSqlQuery &)> &read);
+    // Sends `text` and awaits its answer, which goes to `read` (or is taken in whole, a
+    // failure in it thrown, without one). Gives the failure to run the statement, if any.
+    QSqlError sendAwaited(const QByteArray &text, const std::function<void(QSqlQuery &)> &read);
+    // The EXECUTE of the statement prepared as `name` whose placeholders are `names`.
+    QByteArray executeText(const QByteArray &name, const QStringList &names,
+                           const Params &params) const;
     // Whether the server's session under this connection is gone, after a failure with the
     // engine's `code` (always false on SQLite).
     bool sessionLost(const QString &code) const;

@@ -7,7 +7,7 @@
 
 // Stops at the first row that fails, leaving the engine's word on the query for the caller to
 // raise (Connection does).
-Recordset Recordset::fromQuery(QSqlQuery &query, bool (*next)(QSqlQuery &))
+Recordset Recordset::fromQuery(QSqlQuery &query)
 {
     Recordset rs;
     const QSqlRecord rec = query.record();
@@ -15,7 +15,7 @@ Recordset Recordset::fromQuery(QSqlQuery &query, bool (*next)(QSqlQuery &))
         rs.m_fields << rec.fieldName(i);
     rs.indexFields();
     const int n = rec.count();
-    while (next ? next(query) : query.next()) {
+    while (query.next()) {
         QVariantList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i)

@@ -16,9 +16,8 @@ class Recordset
 {
 public:
     Recordset() = default;
-    // Reads every row of an executed query; `next` steps to each row in place of the query's
-    // own next() when given.
-    static Recordset fromQuery(QSqlQuery &query, bool (*next)(QSqlQuery &) = nullptr);
+    // Reads every row of an executed query.
+    static Recordset fromQuery(QSqlQuery &query);
     // Builds a result in code (procedures answer with these).
     Recordset(QStringList fields, QList<QVariantList> rows = {});
 

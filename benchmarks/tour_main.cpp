@@ -20,6 +20,7 @@
 #include "mainwindow/frminvmain.h"
 #include "mainwindow/menucommand.h"
 #include "platform/db/connection.h"
+#include "platform/forms/databasewait.h"
 #include "platform/forms/messageservice.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/forms/windowregistry.h"
@@ -391,6 +392,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("ZevororozTour"));
     QApplication::setApplicationName(QStringLiteral("Zevororoz"));
+    // As the program: its waits for another workstation shown, its statements run so.
+    DatabaseWait::showWaits();
 
     QCommandLineParser options;
     options.addHelpOption();

@@ -435,12 +435,12 @@ TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
             got << fields.join(QLatin1Char('|'));
         }
         DatabaseWait::showWaits();
-        // The server's pointer into the text names the statement as its runner prepared it.
+        // The driver writes its values into an EXECUTE, which the server then points into; of
+        // the protocol's own parameters it names the one it could not read.
         static const QRegularExpression pointer(
-            QStringLiteral("LINE 1: EXECUTE \\w+ ([^\\n]*)\\n *\\^"));
-        return got.join(QLatin1Char('\n'))
-            .replace(pointer, QStringLiteral("EXECUTE \\1"))
-            .toStdString();
+            QStringLiteral("\\n(LINE 1: EXECUTE [^\\n]*\\n *\\^|CONTEXT:  unnamed portal "
+                           "parameter [^\\n]*)"));
+        return got.join(QLatin1Char('\n')).remove(pointer).toStdString();
     };
     const std::string driver = runAll(false, false);
     for (const bool inTransaction : {false, true}) {

@@ -1547,9 +1547,9 @@ qint64 Connection::execute(const QString &sql, const Params &params)
 namespace
 {
 
-// The text the server prepares for `text` as the driver has it prepare it: each placeholder a
-// parameter of its own, numbered in the text's order. `names` gets the placeholders' names in
-// that order.
+// The text the server prepares for `text`, as the driver has it prepare it: each placeholder a
+// parameter of its own, numbered in the text's order, its type read from where it stands.
+// `names` gets the placeholders' names in that order.
 QByteArray preparedText(const QString &text, QStringList &names)
 {
     sqlread::Reading r = sqlread::read(text, sqlread::Rules::PostgreSQL, true);
@@ -1569,35 +1569,49 @@ QByteArray newStatementName()
 
 } // namespace
 
-QByteArray Connection::executeText(const QByteArray &name, const QStringList &names,
-                                   const Params &params) const
+namespace
 {
-    // The values written into the statement by the driver's own formatting, as it writes them.
-    QString text = QStringLiteral("EXECUTE ") + QString::fromLatin1(name);
-    const QSqlDriver *driver = m_db.driver();
-    for (qsizetype k = 0; k < names.size(); ++k) {
-        const QVariant v = bindable(params.value(names.at(k)));
-        QSqlField field;
-        field.setMetaType(v.metaType());
-        if (boundAsNull(v))
-            field.clear();
-        else
-            field.setValue(v);
-        text += (k == 0 ? QStringLiteral(" (") : QStringLiteral(", ")) + driver->formatValue(field);
-    }
-    if (!names.isEmpty())
-        text += QLatin1Char(')');
-    return text.toUtf8();
-}
 
-QSqlError Connection::sendAwaited(const QByteArray &text,
+// The values of a statement's placeholders `names` (in their order), as the protocol's own
+// parameters carry them: each a text the server reads by its parameter's type, NULL as none.
+class BoundValues
+{
+public:
+    BoundValues(const QStringList &names, const Params &params)
+    {
+        m_texts.reserve(names.size());
+        for (const QString &name : names) {
+            const QVariant v = bindable(params.value(name));
+            if (boundAsNull(v))
+                m_texts.append(QByteArray());
+            else if (v.typeId() == QMetaType::QByteArray)
+                m_texts.append("\\x" + v.toByteArray().toHex());
+            else
+                // Whole numbers and fractions as the driver writes them (the shortest text
+                // that reads back as the same figure), texts as they stand.
+                m_texts.append(v.toString().toUtf8());
+        }
+        for (const QByteArray &text : m_texts)
+            m_pointers.push_back(text.isNull() ? nullptr : text.constData());
+    }
+    int count() const { return int(m_pointers.size()); }
+    const char *const *values() const { return m_pointers.data(); }
+
+private:
+    QList<QByteArray> m_texts;
+    std::vector<const char *> m_pointers;
+};
+
+} // namespace
+
+QSqlError Connection::sendAwaited(const std::function<int(PGconn *)> &send,
                                   const std::function<void(QSqlQuery &)> &read)
 {
     PGconn *const h = postgresHandle(m_db);
     // The driver leaves a statement's end unread until it sends the next.
     if (PQtransactionStatus(h) == PQTRANS_ACTIVE)
         takeRestOfAnswer(h);
-    if (PQsendQuery(h, text.constData()) != 1)
+    if (send(h) != 1)
         return statementFailure(h, "Unable to send query", nullptr);
     PQsetSingleRowMode(h);
     awaitAnswer(h);
@@ -1632,23 +1646,20 @@ void Connection::runAwaited(const QString &sql, const Params &params, bool schem
         }
         QSqlError failed;
         if (params.isEmpty()) {
-            failed = sendAwaited(text.toUtf8(), read);
+            const QByteArray statement = text.toUtf8();
+            failed = sendAwaited(
+                [&statement](PGconn *h) { return PQsendQuery(h, statement.constData()); }, read);
         } else {
-            // Prepared for this run alone, as the driver prepares a statement it does not keep.
+            // Its values go as the protocol's parameters of a statement prepared for this run.
             QStringList names;
-            const QByteArray name = newStatementName();
-            failed = sendAwaited("PREPARE " + name + " AS " + preparedText(text, names), {});
-            if (!failed.isValid()) {
-                const auto free = qScopeGuard([this, &name] {
-                    try {
-                        sendAwaited("DEALLOCATE " + name, {});
-                    } catch (const DbError &) {
-                        // A failed transaction keeps it until the session ends, as the
-                        // driver's own.
-                    }
-                });
-                failed = sendAwaited(executeText(name, names, params), read);
-            }
+            const QByteArray statement = preparedText(text, names);
+            const BoundValues values(names, params);
+            failed = sendAwaited(
+                [&](PGconn *h) {
+                    return PQsendQueryParams(h, statement.constData(), values.count(), nullptr,
+                                             values.values(), nullptr, nullptr, 0);
+                },
+                read);
         }
         if (failed.isValid())
             throw failure(failed);
@@ -1663,8 +1674,11 @@ void Connection::runAwaited(const QString &sql, const Params &params, bool schem
         const bool preparedNow = statement.awaitedName.isEmpty();
         if (preparedNow) {
             const QByteArray name = newStatementName();
+            const QByteArray text = preparedText(statement.text, statement.awaitedNames);
             const QSqlError failed = sendAwaited(
-                "PREPARE " + name + " AS " + preparedText(statement.text, statement.awaitedNames),
+                [&](PGconn *h) {
+                    return PQsendPrepare(h, name.constData(), text.constData(), 0, nullptr);
+                },
                 {});
             if (failed.isValid()) {
                 if (made)
@@ -1673,8 +1687,14 @@ void Connection::runAwaited(const QString &sql, const Params &params, bool schem
             }
             statement.awaitedName = name;
         }
-        const QSqlError failed =
-            sendAwaited(executeText(statement.awaitedName, statement.awaitedNames, params), read);
+        const BoundValues values(statement.awaitedNames, params);
+        const QByteArray &name = statement.awaitedName;
+        const QSqlError failed = sendAwaited(
+            [&](PGconn *h) {
+                return PQsendQueryPrepared(h, name.constData(), values.count(), values.values(),
+                                           nullptr, nullptr, 0);
+            },
+            read);
         if (!failed.isValid())
             return;
         if (!preparedNow && isStaleStatement(failed)) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QSqlError;
+struct pg_conn;
 
 // A database failure: the driver's text, numbered as the program's own errors. `code` is the
 // engine's own code when the driver gave one (SQLSTATE on PostgreSQL, the result code on SQLite).
@@ -49,7 +50,8 @@ using Params = QVariantMap;
 //   the sibling databases are schemas of the same database.
 // Either way SQL names sibling tables as PASSWORD.tbPasswordMain. Values go to the driver as
 // parameters of prepared statements, never into text of ours: SQLite's binds them, PostgreSQL's
-// writes each into its `EXECUTE` text as a literal it quotes itself. So only NULL, bools,
+// writes each into its `EXECUTE` text as a literal it quotes itself (a statement the main thread
+// awaits itself carries them as the protocol's own parameters). So only NULL, bools,
 // integers, finite numbers, valid texts and characters, dates, times and bytes are taken, and a
 // statement with values runs only while standard_conforming_strings is on; anything else is
 // refused with a DbError naming it, before anything runs (see docs/database.md).
@@ -177,12 +179,11 @@ private:
     // itself, as the driver would run it (`schema`, `keep`: as runStatement found them).
     void runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
                     const std::function<void(QSqlQuery &)> &read);
-    // Sends `text` and awaits its answer, which goes to `read` (or is taken in whole, a
-    // failure in it thrown, without one). Gives the failure to run the statement, if any.
-    QSqlError sendAwaited(const QByteArray &text, const std::function<void(QSqlQuery &)> &read);
-    // The EXECUTE of the statement prepared as `name` whose placeholders are `names`.
-    QByteArray executeText(const QByteArray &name, const QStringList &names,
-                           const Params &params) const;
+    // Sends a statement by `send` (one of the client library's sending calls) and awaits its
+    // answer, which goes to `read` (or is taken in whole, a failure in it thrown, without one).
+    // Gives the failure to run the statement, if any.
+    QSqlError sendAwaited(const std::function<int(pg_conn *)> &send,
+                          const std::function<void(QSqlQuery &)> &read);
     // Whether the server's session under this connection is gone, after a failure with the
     // engine's `code` (always false on SQLite).
     bool sessionLost(const QString &code) const;

@@ -97,10 +97,14 @@ void lockItemsAt(Connection &conn, qint64 recordNumber, const QString &location)
 void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location,
                    const char *lines, const QString &outOf, const QString &backOutOf)
 {
+    // Only the lines of items the location holds no record of yet: the others' costs are not
+    // worth reading.
     StockLedger::ensureStockRecords(
         conn, location,
         s("SELECT D.ItemID, MAX(") + leavingCostSql() + s(") AS Cost ") + s(kLinesToMove) +
-            s(lines) + s(" GROUP BY D.ItemID"),
+            s(lines) +
+            s(" AND NOT EXISTS (SELECT 1 FROM tbInvent H WHERE H.LocationID = :loc AND "
+              "H.ItemID = D.ItemID) GROUP BY D.ItemID"),
         {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
     lockItemsAt(conn, recordNumber, location);
 }

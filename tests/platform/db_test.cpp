@@ -375,7 +375,9 @@ TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
 // On PostgreSQL the program's main thread awaits a write it watches for another session's rows
 // itself, outside the driver: each write changes, counts and fails exactly as the driver runs
 // it, prepared or not, kept or given up, after the server forgot it, in a transaction or not.
-TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
+// On PostgreSQL a write is sent by the connection itself, watched or not: it counts, stores
+// and fails as the driver's own does.
+TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
 {
     SchemaRunner(c()).runScript(QStringLiteral(
         "CREATE TABLE tbWatched (Id INTEGER PRIMARY KEY, Name TEXT, Qty INTEGER, Amount "
@@ -407,8 +409,10 @@ TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
         {"UPDATE tbWatched SET Qty = Qty / 0", {}},
     };
     // Each write's count or failure, then the table as it stands.
-    const auto runAll = [&](bool watched, bool inTransaction) {
-        if (watched)
+    enum class Way { Driver, Unwatched, Watched };
+    const auto runAll = [&](Way way, bool inTransaction) {
+        Connection::setSendsItself(way != Way::Driver);
+        if (way == Way::Watched)
             DatabaseWait::showWaits();
         else
             sqlitedb::setWaitHook(nullptr);
@@ -434,6 +438,7 @@ TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
                 fields << (rs.isNull(column) ? QStringLiteral("NULL") : rs.text(column));
             got << fields.join(QLatin1Char('|'));
         }
+        Connection::setSendsItself(true);
         DatabaseWait::showWaits();
         // The driver writes its values into an EXECUTE, which the server then points into; of
         // the protocol's own parameters it names the one it could not read.
@@ -442,16 +447,26 @@ TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
                            "parameter [^\\n]*)"));
         return got.join(QLatin1Char('\n')).remove(pointer).toStdString();
     };
-    const std::string driver = runAll(false, false);
-    for (const bool inTransaction : {false, true}) {
-        SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
-        EXPECT_EQ(runAll(true, inTransaction), driver);
-        // The server forgets every prepared statement; outside a transaction they are prepared
-        // again.
-        if (!c().isPostgres())
-            continue;
-        c().execute(QStringLiteral("DEALLOCATE ALL"));
-        EXPECT_EQ(runAll(true, false), driver);
+    const std::string driver = runAll(Way::Driver, false);
+    for (const Way way : {Way::Unwatched, Way::Watched}) {
+        for (const bool inTransaction : {false, true}) {
+            SCOPED_TRACE(std::string(way == Way::Watched ? "watched, " : "unwatched, ") +
+                         (inTransaction ? "in a transaction" : "on its own"));
+            EXPECT_EQ(runAll(way, inTransaction), driver);
+            if (!c().isPostgres())
+                continue;
+            // Unwatched too, the values went as the protocol's parameters of a statement the
+            // connection prepared itself, not written into the driver's EXECUTE.
+            EXPECT_GT(c().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements "
+                                                "WHERE name LIKE 'zevpstmt%' AND statement LIKE "
+                                                "'INSERT INTO tbWatched (Id, Name, Qty, Amount%'"))
+                          .toInt(),
+                      0);
+            // The server forgets every prepared statement; outside a transaction they are
+            // prepared again.
+            c().execute(QStringLiteral("DEALLOCATE ALL"));
+            EXPECT_EQ(runAll(way, false), driver);
+        }
     }
     if (!c().isPostgres())
         return;
@@ -463,9 +478,10 @@ TEST_F(DbTest, AWatchedWriteStoresCountsAndFailsAsTheDriversOwn)
               Connection::kStatementCacheSize * 2);
 }
 
-// A watched statement's rows (a lock taken as they are read) come with the names, types and
-// values the driver gives, however they are read, on a first run and once kept.
-TEST_F(DbTest, AWatchedReadGivesEachValueAsTheDriverDoes)
+// The rows of a statement the connection sends itself (a lock taken as they are read) come
+// with the names, types and values the driver gives, however they are read, on a first run and
+// once kept, watched or not.
+TEST_F(DbTest, ASelfSentReadGivesEachValueAsTheDriverDoes)
 {
     if (!c().isPostgres())
         GTEST_SKIP() << "only PostgreSQL's statements are awaited outside the driver";
@@ -491,8 +507,10 @@ TEST_F(DbTest, AWatchedReadGivesEachValueAsTheDriverDoes)
         return QString::fromLatin1(v.typeName()) + QLatin1Char('=') + value;
     };
     // Every value of every row, read whole, row by row and one at a time.
-    const auto readAll = [&](bool watched) {
-        if (watched)
+    enum class Way { Driver, Unwatched, Watched };
+    const auto readAll = [&](Way way) {
+        Connection::setSendsItself(way != Way::Driver);
+        if (way == Way::Watched)
             DatabaseWait::showWaits();
         else
             sqlitedb::setWaitHook(nullptr);
@@ -511,11 +529,13 @@ TEST_F(DbTest, AWatchedReadGivesEachValueAsTheDriverDoes)
             got << shown(c().scalar(QStringLiteral("SELECT pg_advisory_xact_lock(:k), 7"), k));
             got << QString::number(c().execute(sql, k));
         }
+        Connection::setSendsItself(true);
         DatabaseWait::showWaits();
         return got.join(QLatin1Char('\n')).toStdString();
     };
-    const std::string driver = readAll(false);
-    EXPECT_EQ(readAll(true), driver);
+    const std::string driver = readAll(Way::Driver);
+    EXPECT_EQ(readAll(Way::Unwatched), driver);
+    EXPECT_EQ(readAll(Way::Watched), driver);
 }
 
 // A statement answers alike on its first run, its second and once kept.

@@ -92,6 +92,7 @@ void sqliteAddMonths(sqlite3_context *ctx, int, sqlite3_value **argv)
 thread_local const std::atomic<bool> *tGiveUp = nullptr;
 
 std::atomic<sqlitedb::WaitHook> gWaitHook{nullptr};
+std::atomic<bool> gSendsItself{true};
 // Whether the statement this thread runs has told the hook of a wait.
 thread_local bool tWaitTold = false;
 
@@ -928,15 +929,15 @@ void tellWait(qint64 waitedMs)
 
 // The PostgreSQL driver waits for a statement's answer inside the server's client library,
 // with no step at which the wait can be told: a statement that waits for another session's row
-// lock (up to the statement timeout) would freeze the windows without a sign. On the
-// application's main thread, while a wait hook is set, such a statement is run without the
-// driver (Connection::runAwaited): sent as the driver would send it, its answer awaited on the
-// session's socket, the hook told of the wait at the steps SQLite's busy handler tells it, and
-// its rows read as the driver reads them (AwaitedAnswer). The connection does nothing else
+// lock (up to the statement timeout) would freeze the windows without a sign. Such a statement
+// is run without the driver (Connection::runAwaited): sent as the driver would prepare it, its
+// answer awaited on the session's socket and its rows read as the driver reads them
+// (AwaitedAnswer). On the application's main thread, while a wait hook is set, the hook is told
+// of the wait at the steps SQLite's busy handler tells it, and the connection does nothing else
 // meanwhile (a statement on it from a window painted during the wait is refused).
 //
-// Whether the driver's work on `sql` is watched for a wait on another session's rows: on
-// PostgreSQL, on the application's main thread, while a wait hook is set.
+// Whether the wait of `sql` for another session's rows is watched: on PostgreSQL, on the
+// application's main thread, while a wait hook is set.
 bool watchesWaits(PGconn *postgres, const QString &sql)
 {
     if (!postgres || !gWaitHook.load() || !mayWaitForRows(sql))
@@ -1371,6 +1372,11 @@ struct Trace {
 
 } // namespace
 
+void Connection::setSendsItself(bool on)
+{
+    gSendsItself = on;
+}
+
 void Connection::run(const QString &sql, const Params &params,
                      const std::function<void(QSqlQuery &)> &read)
 {
@@ -1420,7 +1426,12 @@ void Connection::runStatement(const QString &sql, const Params &params,
     PGconn *const postgres = m_engine == Engine::PostgreSQL ? postgresHandle(m_db) : nullptr;
     if (postgres && !params.isEmpty())
         refuseBackslashEscapes(postgres, sql);
-    const bool watched = watchesWaits(postgres, sql);
+    // On PostgreSQL a statement that can wait for another session's rows goes without the
+    // driver wherever it runs: its values travel as the protocol's parameters, which costs the
+    // server no EXECUTE to read and the program no text to write them into.
+    const bool awaited = postgres && gSendsItself.load(std::memory_order_relaxed) &&
+                         mayWaitForRows(sql);
+    const bool watched = awaited && watchesWaits(postgres, sql);
     if (watched)
         m_watchedStatement = sql;
     const auto unwatch = qScopeGuard([this, watched] {
@@ -1437,8 +1448,8 @@ void Connection::runStatement(const QString &sql, const Params &params,
     const bool keep = !schema &&
                       (!params.isEmpty() || (m_engine == Engine::SQLite && isQuery(sql))) &&
                       !takesEveryColumn(sql);
-    if (watched) {
-        trace.how = "wait";
+    if (awaited) {
+        trace.how = watched ? "wait" : "sent";
         runAwaited(sql, params, schema, keep, readRows);
         return;
     }

@@ -163,6 +163,11 @@ public:
     // Statements sent to the database since the connection opened (transaction control
     // included), for measuring what a command costs.
     qint64 statementsRun() const { return m_statementsRun; }
+    // On PostgreSQL a statement that can wait for another session's rows is sent and awaited
+    // by the connection itself, its values the protocol's parameters (the default). Off, every
+    // statement goes through the driver, as the reference the connection's own answers are
+    // held to.
+    static void setSendsItself(bool on);
 
 private:
     struct Statement;
@@ -175,8 +180,8 @@ private:
              const std::function<void(QSqlQuery &)> &read);
     void runStatement(const QString &sql, const Params &params,
                       const std::function<void(QSqlQuery &)> &read);
-    // Runs a statement watched for a wait on PostgreSQL, sent and awaited by this thread
-    // itself, as the driver would run it (`schema`, `keep`: as runStatement found them).
+    // Runs a statement on PostgreSQL sent and awaited by this thread itself, as the driver
+    // would run it (`schema`, `keep`: as runStatement found them).
     void runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
                     const std::function<void(QSqlQuery &)> &read);
     // Sends a statement by `send` (one of the client library's sending calls) and awaits its

@@ -320,8 +320,12 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
             names << QStringLiteral(":c%1").arg(i);
             params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
         }
-        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = %1 WHERE StockCardID "
-                                    "IN (%2) AND BalanceCost IS DISTINCT FROM %1")
+        // Each row's cost is figured once, in the subquery, whose own rows the cost's columns
+        // name.
+        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = v.Cost FROM (SELECT "
+                                    "StockCardID AS Id, %1 AS Cost FROM tbInvStockCard WHERE "
+                                    "StockCardID IN (%2)) v WHERE tbInvStockCard.StockCardID = "
+                                    "v.Id AND tbInvStockCard.BalanceCost IS DISTINCT FROM v.Cost")
                          .arg(cost, names.join(QStringLiteral(", "))),
                      params);
     });

@@ -1255,6 +1255,8 @@ struct Connection::Statement {
     // (empty until one does), and the names of its values in the order it takes them.
     QByteArray awaitedName;
     QStringList awaitedNames;
+    // For each of them, the index of its value among the values' names in their order.
+    QList<int> awaitedSlots;
 };
 
 Connection::Statement &Connection::kept(const QString &key, const QString &text, bool &made)
@@ -1591,24 +1593,41 @@ public:
     BoundValues(const QStringList &names, const Params &params)
     {
         m_texts.reserve(names.size());
-        for (const QString &name : names) {
-            const QVariant v = bindable(params.value(name));
-            if (boundAsNull(v))
-                m_texts.append(QByteArray());
-            else if (v.typeId() == QMetaType::QByteArray)
-                m_texts.append("\\x" + v.toByteArray().toHex());
-            else
-                // Whole numbers and fractions as the driver writes them (the shortest text
-                // that reads back as the same figure), texts as they stand.
-                m_texts.append(v.toString().toUtf8());
+        for (const QString &name : names)
+            m_texts.append(text(params.value(name)));
+        for (const QByteArray &t : m_texts)
+            m_pointers.push_back(t.isNull() ? nullptr : t.constData());
+    }
+    // The same for a kept statement, whose placeholders take the values of `slots`: each an
+    // index into `params` in its own order, which a kept statement's values always keep (its
+    // key holds their names). Each value is written once however often it stands.
+    BoundValues(const QList<int> &slots, const Params &params)
+    {
+        m_texts.reserve(params.size());
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            m_texts.append(text(it.value()));
+        m_pointers.reserve(slots.size());
+        for (const int slot : slots) {
+            const QByteArray &t = m_texts.at(slot);
+            m_pointers.push_back(t.isNull() ? nullptr : t.constData());
         }
-        for (const QByteArray &text : m_texts)
-            m_pointers.push_back(text.isNull() ? nullptr : text.constData());
     }
     int count() const { return int(m_pointers.size()); }
     const char *const *values() const { return m_pointers.data(); }
 
 private:
+    static QByteArray text(const QVariant &value)
+    {
+        const QVariant v = bindable(value);
+        if (boundAsNull(v))
+            return QByteArray();
+        if (v.typeId() == QMetaType::QByteArray)
+            return "\\x" + v.toByteArray().toHex();
+        // Whole numbers and fractions as the driver writes them (the shortest text that reads
+        // back as the same figure), texts as they stand.
+        return v.toString().toUtf8();
+    }
+
     QList<QByteArray> m_texts;
     std::vector<const char *> m_pointers;
 };
@@ -1696,9 +1715,18 @@ void Connection::runAwaited(const QString &sql, const Params &params, bool schem
                     forget(key);
                 throw failure(failed);
             }
+            const QStringList order = params.keys();
+            statement.awaitedSlots.clear();
+            for (const QString &placed : std::as_const(statement.awaitedNames)) {
+                const int slot = int(order.indexOf(placed));
+                if (slot < 0)
+                    throw misreadStatement(
+                        sql, QStringLiteral("its placeholder :%1 is given no value").arg(placed));
+                statement.awaitedSlots << slot;
+            }
             statement.awaitedName = name;
         }
-        const BoundValues values(statement.awaitedNames, params);
+        const BoundValues values(statement.awaitedSlots, params);
         const QByteArray &name = statement.awaitedName;
         const QSqlError failed = sendAwaited(
             [&](PGconn *h) {

@@ -320,12 +320,13 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
             names << QStringLiteral(":c%1").arg(i);
             params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
         }
-        // Each row's cost is figured once, in the subquery, whose own rows the cost's columns
-        // name.
-        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = v.Cost FROM (SELECT "
-                                    "StockCardID AS Id, %1 AS Cost FROM tbInvStockCard WHERE "
-                                    "StockCardID IN (%2)) v WHERE tbInvStockCard.StockCardID = "
-                                    "v.Id AND tbInvStockCard.BalanceCost IS DISTINCT FROM v.Cost")
+        // Each row's cost is figured once, before any row is written: the rows found then take
+        // it, those that hold it already are left.
+        conn.execute(QStringLiteral("WITH v AS MATERIALIZED (SELECT StockCardID AS Id, BalanceCost "
+                                    "AS Held, %1 AS Cost FROM tbInvStockCard WHERE StockCardID IN "
+                                    "(%2)) UPDATE tbInvStockCard SET BalanceCost = v.Cost FROM v "
+                                    "WHERE tbInvStockCard.StockCardID = v.Id AND v.Held IS "
+                                    "DISTINCT FROM v.Cost")
                          .arg(cost, names.join(QStringLiteral(", "))),
                      params);
     });

@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QPoint>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -372,11 +373,9 @@ TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
     EXPECT_EQ(c().scalar(from, code("C")).toInt(), 1);
 }
 
-// On PostgreSQL the program's main thread awaits a write it watches for another session's rows
-// itself, outside the driver: each write changes, counts and fails exactly as the driver runs
-// it, prepared or not, kept or given up, after the server forgot it, in a transaction or not.
-// On PostgreSQL a write is sent by the connection itself, watched or not: it counts, stores
-// and fails as the driver's own does.
+// On PostgreSQL the connection sends a write itself, outside the driver, watched for another
+// session's rows or not: each write changes, counts and fails exactly as the driver runs it,
+// prepared or not, kept or given up, after the server forgot it, in a transaction or not.
 TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
 {
     SchemaRunner(c()).runScript(QStringLiteral(
@@ -412,6 +411,10 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
     enum class Way { Driver, Unwatched, Watched };
     const auto runAll = [&](Way way, bool inTransaction) {
         Connection::setSendsItself(way != Way::Driver);
+        const auto asTheProgramRuns = qScopeGuard([] {
+            Connection::setSendsItself(true);
+            DatabaseWait::showWaits();
+        });
         if (way == Way::Watched)
             DatabaseWait::showWaits();
         else
@@ -438,8 +441,6 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
                 fields << (rs.isNull(column) ? QStringLiteral("NULL") : rs.text(column));
             got << fields.join(QLatin1Char('|'));
         }
-        Connection::setSendsItself(true);
-        DatabaseWait::showWaits();
         // The driver writes its values into an EXECUTE, which the server then points into; of
         // the protocol's own parameters it names the one it could not read.
         static const QRegularExpression pointer(
@@ -510,6 +511,10 @@ TEST_F(DbTest, ASelfSentReadGivesEachValueAsTheDriverDoes)
     enum class Way { Driver, Unwatched, Watched };
     const auto readAll = [&](Way way) {
         Connection::setSendsItself(way != Way::Driver);
+        const auto asTheProgramRuns = qScopeGuard([] {
+            Connection::setSendsItself(true);
+            DatabaseWait::showWaits();
+        });
         if (way == Way::Watched)
             DatabaseWait::showWaits();
         else
@@ -529,8 +534,6 @@ TEST_F(DbTest, ASelfSentReadGivesEachValueAsTheDriverDoes)
             got << shown(c().scalar(QStringLiteral("SELECT pg_advisory_xact_lock(:k), 7"), k));
             got << QString::number(c().execute(sql, k));
         }
-        Connection::setSendsItself(true);
-        DatabaseWait::showWaits();
         return got.join(QLatin1Char('\n')).toStdString();
     };
     const std::string driver = readAll(Way::Driver);

@@ -204,9 +204,9 @@ const char *const kLineParameters[] = {
     "ord", "back", "total", "vat",  "free", "don", "reg",  "porec",  "ads",    "trans", "vi",
     "avg", "seq",  "add",   "po",   "kit",  "all", "ps",   "target", "tgross", "gross", "driv"};
 
-// The values of one stored line, by the names of kLineParameters.
-Params lineValues(const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
-                  const ReceivingSaveSettings &st)
+// The values of one stored line, in the order of kLineParameters.
+QVariantList lineValues(const ReceivingDocument &d, const ReceivingLine &l, qint64 record,
+                        const ReceivingSaveSettings &st)
 {
     const double sign = d.CorrectionEntry ? -1 : 1;
     const auto signedValue = [sign](double x) { return sign * std::abs(x); };
@@ -218,39 +218,39 @@ Params lineValues(const ReceivingDocument &d, const ReceivingLine &l, qint64 rec
     const double addDiscount = d.PONumber.trimmed().isEmpty() || typedAdd > 0 ? l.AddDiscount : 0;
     const QChar kind =
         d.TransTypeName.trimmed().isEmpty() ? QChar() : d.TransTypeName.trimmed().at(0).toUpper();
-    return {{s("r"), record},
-            {s("item"), l.ItemID},
-            {s("qty"), signedValue(l.Quantity)},
-            {s("list"), listCost},
-            {s("pack"), l.Packing},
-            {s("lot"), l.LotNumber},
-            {s("disc"), l.Discount},
-            {s("d1"), l.Deal1},
-            {s("d2"), l.Deal2},
-            {s("exp"), dateOrNull(l.ExpirationDate)},
-            {s("net"), signedValue(l.NetCost)},
-            {s("ord"), l.QtyOrdered},
-            {s("back"), signedValue(l.BackOrder)},
-            {s("total"), signedValue(l.TotalNetCost)},
-            {s("vat"), signedValue(l.VAT)},
-            {s("free"), kind == QLatin1Char('F') ? 1 : 0},
-            {s("don"), kind == QLatin1Char('D') ? 1 : 0},
-            {s("reg"), l.Regular ? 1 : 0},
-            {s("porec"), l.PORecordNumber},
-            {s("ads"), l.isADS ? 1 : 0},
-            {s("trans"), l.isTrans ? 1 : 0},
-            {s("vi"), l.VatInclusive ? s("Y") : s("N")},
-            {s("avg"), l.AverageCost},
-            {s("seq"), l.POSequenceNumber},
-            {s("add"), addDiscount == 0 ? 0.0 : signedValue(addDiscount)},
-            {s("po"), l.PONumber.isEmpty() ? d.PONumber.trimmed() : l.PONumber},
-            {s("kit"), l.isConvertKit ? 1 : 0},
-            {s("all"), l.isUpdateAllLoc ? s("Y") : s("N")},
-            {s("ps"), l.PriceStatus},
-            {s("target"), l.TargetLocation},
-            {s("tgross"), l.TotalGrossAmount},
-            {s("gross"), l.GrossAmount},
-            {s("driv"), l.dRIVNumber.trimmed()}};
+    return {record,
+            l.ItemID,
+            signedValue(l.Quantity),
+            listCost,
+            l.Packing,
+            l.LotNumber,
+            l.Discount,
+            l.Deal1,
+            l.Deal2,
+            dateOrNull(l.ExpirationDate),
+            signedValue(l.NetCost),
+            l.QtyOrdered,
+            signedValue(l.BackOrder),
+            signedValue(l.TotalNetCost),
+            signedValue(l.VAT),
+            kind == QLatin1Char('F') ? 1 : 0,
+            kind == QLatin1Char('D') ? 1 : 0,
+            l.Regular ? 1 : 0,
+            l.PORecordNumber,
+            l.isADS ? 1 : 0,
+            l.isTrans ? 1 : 0,
+            l.VatInclusive ? s("Y") : s("N"),
+            l.AverageCost,
+            l.POSequenceNumber,
+            addDiscount == 0 ? 0.0 : signedValue(addDiscount),
+            l.PONumber.isEmpty() ? d.PONumber.trimmed() : l.PONumber,
+            l.isConvertKit ? 1 : 0,
+            l.isUpdateAllLoc ? s("Y") : s("N"),
+            l.PriceStatus,
+            l.TargetLocation,
+            l.TotalGrossAmount,
+            l.GrossAmount,
+            l.dRIVNumber.trimmed()};
 }
 
 // Stores the lines, several by one statement: a few lengths of list (powers of two up to 16,
@@ -267,12 +267,14 @@ void writeLines(Connection &conn, const ReceivingDocument &d, const QList<Receiv
         Params params;
         QStringList rows;
         for (qsizetype i = 0; i < count; ++i) {
-            const Params one = lineValues(d, lines.at(from + i), record, st);
+            const QVariantList one = lineValues(d, lines.at(from + i), record, st);
+            Q_ASSERT(one.size() == qsizetype(std::size(kLineParameters)));
+            const QString n = QString::number(i);
             QStringList marks;
-            for (const char *name : kLineParameters) {
-                const QString numbered = s(name) + QString::number(i);
+            for (qsizetype k = 0; k < one.size(); ++k) {
+                const QString numbered = s(kLineParameters[k]) + n;
                 marks << QLatin1Char(':') + numbered;
-                params.insert(numbered, one.value(s(name)));
+                params.insert(numbered, one.at(k));
             }
             rows << QLatin1Char('(') + marks.join(s(", ")) + QLatin1Char(')');
         }

@@ -423,9 +423,9 @@ QList<BenchRow> alertRows()
 QList<BenchRow> queryRows()
 {
     return {
-        // What a short statement costs the processor (both of the program's threads) when the
-        // main thread watches it for a wait on another session's rows, against the same
-        // statements unwatched: the milliseconds of processor time for 20,000 of them.
+        // What a short statement costs the processor (the whole process) when the main thread
+        // watches it for a wait on another session's rows, against the same statements
+        // unwatched: the milliseconds of processor time for 20,000 of them.
         {QStringLiteral("20,000 short statements watched, processor ms (vs unwatched)"),
          [](BenchContext &ctx) {
              Measured m;

@@ -836,22 +836,28 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
     // every row an unposted one's posting writes, item by item as every posting locks them,
     // and reads the database's moment once they are held (LockedAt), which no movement the
     // posting waited for is dated after; SQLite's transaction holds the write lock already.
+    // On PostgreSQL the report is only locked there, and its version moves with its status at
+    // the end: one new version of the row, not two, each of which can cost an entry in every
+    // one of its indexes.
+    const QString read =
+        s("Status, LocationID, TransDate, SummaryCode, CorrectionEntry, TransNum, DocNum, "
+          "RRNumber, SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l "
+          "WHERE l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT "
+          "l.isVATABLE FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS "
+          "isVATABLE, CASE WHEN EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = "
+          "tbInvRRHeader.RecordNumber AND d.isConvertKit = 1) THEN 1 ELSE 0 END AS ConvertsKits");
     QString header =
         s("UPDATE tbInvRRHeader SET RowVersion = RowVersion + CASE WHEN TRIM(COALESCE(Status, "
-          "'')) = '' THEN 1 ELSE 0 END WHERE RecordNumber = :r RETURNING Status, LocationID, "
-          "TransDate, SummaryCode, CorrectionEntry, TransNum, DocNum, RRNumber, "
-          "SupplierID, PORecordNumber, (SELECT l.isPharmaceutical FROM tbInvLocation l WHERE "
-          "l.LocationID = tbInvRRHeader.LocationID) AS isPharmaceutical, (SELECT l.isVATABLE "
-          "FROM tbInvLocation l WHERE l.LocationID = tbInvRRHeader.LocationID) AS isVATABLE, "
-          "CASE WHEN EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = "
-          "tbInvRRHeader.RecordNumber AND d.isConvertKit = 1) THEN 1 ELSE 0 END AS ConvertsKits");
+          "'')) = '' THEN 1 ELSE 0 END WHERE RecordNumber = :r RETURNING ") +
+        read;
     if (conn.isPostgres())
-        header = s("WITH h AS (%1, %2) SELECT h.Status, h.LocationID, h.TransDate, "
+        header = s("WITH h AS (SELECT %1, %2 FROM tbInvRRHeader WHERE RecordNumber = :r FOR NO "
+                   "KEY UPDATE) SELECT h.Status, h.LocationID, h.TransDate, "
                    "h.SummaryCode, h.CorrectionEntry, h.TransNum, h.DocNum, h.RRNumber, "
                    "h.SupplierID, h.PORecordNumber, h.isPharmaceutical, h.isVATABLE, "
                    "h.ConvertsKits, CASE WHEN TRIM(COALESCE(h.Status, '')) = '' THEN (%3) END AS "
                    "LockedAt FROM h")
-                     .arg(header, kGenericPlans, itemlocks::lockAtLocationsSql(postedItemRows(st)));
+                     .arg(read, kGenericPlans, itemlocks::lockAtLocationsSql(postedItemRows(st)));
     const Recordset h = conn.query(header, {{s("r"), recordNumber}});
     if (h.isEOF() || !h.text(s("Status")).trimmed().isEmpty()) {
         tx.commit();
@@ -938,6 +944,8 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         setVatFlags(conn, recordNumber, "isVATABLEItem", "isVATABLETrans", vatable);
     Params done{{s("now"), now}};
     QString set = s("PostingDate = :now, Status = 'P'");
+    if (conn.isPostgres())
+        set += s(", RowVersion = RowVersion + 1");
     if (!st.validateBy.isEmpty()) {
         set += s(", validateBy = :by");
         done.insert(s("by"), st.validateBy);

@@ -625,9 +625,17 @@ TEST_F(ReceivingTest, SavingClearsOnlyTheScratchLinesOfItsOwnOrder)
 }
 
 // Two workstations post one report at the same moment: the second waits, then finds it posted.
+// The report's version moves once, so that whatever loaded it before sees it changed.
 TEST_F(ReceivingTest, TwoSessionsPostOneReportOnce)
 {
     const qint64 r = save(receipt());
+    const auto version = [&] {
+        return c()
+            .scalar(s("SELECT RowVersion FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                    {{s("r"), r}})
+            .toLongLong();
+    };
+    const qint64 saved = version();
     ReceivingPostResult first{}, second{};
     {
         Transaction tx(c());
@@ -638,6 +646,7 @@ TEST_F(ReceivingTest, TwoSessionsPostOneReportOnce)
     }
     EXPECT_EQ(first, ReceivingPostResult::Posted);
     EXPECT_EQ(second, ReceivingPostResult::AlreadyPosted);
+    EXPECT_EQ(version(), saved + 1);
     EXPECT_EQ(card().size(), 3);
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 70);
     EXPECT_EQ(postReceiving(c(), 999, posting()), ReceivingPostResult::NotFound);

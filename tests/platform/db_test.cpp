@@ -373,6 +373,30 @@ TEST_F(DbTest, KeptStatementsRunAgainAfterAFailureAndAcrossTransactions)
     EXPECT_EQ(c().scalar(from, code("C")).toInt(), 1);
 }
 
+namespace
+{
+
+// How a statement on PostgreSQL goes: through the driver (the reference), or sent by the
+// connection itself, with or without the wait watched.
+enum class Way { Driver, Unwatched, Watched };
+
+// Runs the statements after it the given way until the guard it gives ends, then as the program
+// runs them again.
+auto runningThe(Way way)
+{
+    Connection::setSendsItself(way != Way::Driver);
+    if (way == Way::Watched)
+        DatabaseWait::showWaits();
+    else
+        sqlitedb::setWaitHook(nullptr);
+    return qScopeGuard([] {
+        Connection::setSendsItself(true);
+        DatabaseWait::showWaits();
+    });
+}
+
+} // namespace
+
 // On PostgreSQL the connection sends a write itself, outside the driver, watched for another
 // session's rows or not: each write changes, counts and fails exactly as the driver runs it,
 // prepared or not, kept or given up, after the server forgot it, in a transaction or not.
@@ -408,17 +432,8 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
         {"UPDATE tbWatched SET Qty = Qty / 0", {}},
     };
     // Each write's count or failure, then the table as it stands.
-    enum class Way { Driver, Unwatched, Watched };
     const auto runAll = [&](Way way, bool inTransaction) {
-        Connection::setSendsItself(way != Way::Driver);
-        const auto asTheProgramRuns = qScopeGuard([] {
-            Connection::setSendsItself(true);
-            DatabaseWait::showWaits();
-        });
-        if (way == Way::Watched)
-            DatabaseWait::showWaits();
-        else
-            sqlitedb::setWaitHook(nullptr);
+        const auto asTheProgramRuns = runningThe(way);
         c().execute(QStringLiteral("DELETE FROM tbWatched"));
         QStringList got;
         for (const Write &w : writes) {
@@ -508,17 +523,8 @@ TEST_F(DbTest, ASelfSentReadGivesEachValueAsTheDriverDoes)
         return QString::fromLatin1(v.typeName()) + QLatin1Char('=') + value;
     };
     // Every value of every row, read whole, row by row and one at a time.
-    enum class Way { Driver, Unwatched, Watched };
     const auto readAll = [&](Way way) {
-        Connection::setSendsItself(way != Way::Driver);
-        const auto asTheProgramRuns = qScopeGuard([] {
-            Connection::setSendsItself(true);
-            DatabaseWait::showWaits();
-        });
-        if (way == Way::Watched)
-            DatabaseWait::showWaits();
-        else
-            sqlitedb::setWaitHook(nullptr);
+        const auto asTheProgramRuns = runningThe(way);
         QStringList got;
         for (int run = 1; run <= 2; ++run) {
             const Params k{{QStringLiteral("k"), 4242}};

@@ -4,6 +4,7 @@
 #include "kits/kitsfixture.h"
 #include "platform/base/apperror.h"
 #include "platform/base/clock.h"
+#include "platform/db/schemarunner.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
@@ -12,6 +13,7 @@
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
+#include <QFile>
 #include <QMap>
 
 #include <algorithm>
@@ -773,6 +775,85 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
         }
         EXPECT_NEAR(ending.value(s("4")), k.room, 0.005);
         EXPECT_NEAR(ending.value(s("3")), k.ward, 0.005);
+    }
+}
+
+// A card written before its rows kept a stamp, then upgraded, is stamped as the postings that
+// wrote it stamp their rows today, and its months close at what was held then. The ward holds
+// 10 at its own 20; 4 arrive from the warehouse at 5 (220 / 14); 10 more are received for 300
+// (520 / 24). The warehouse then takes three arrivals one after the other, and gives part of
+// the last back.
+TEST_F(StockValueTest, AnUpgradedCardIsStampedAsItsPostingsStampIt)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    const auto script = [](const char *name) {
+        QFile f(s(":/schema/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(f.readAll());
+    };
+    const auto endValues = [this](const QDateTime &from, const QDateTime &to) {
+        MonitoringScope scope;
+        scope.period = monitoringPeriod(from, to, false);
+        QMap<QString, double> out;
+        for (Recordset rs = monitoringRows(conn(), scope); !rs.isEOF(); rs.MoveNext())
+            if (rs.text("ItemID") == s("912"))
+                out[rs.text("LocationID")] = rs.number("EndingValue");
+        return out;
+    };
+    const auto stamps = [this]() {
+        QMap<qint64, double> out;
+        for (Recordset rs = conn().query(s("SELECT StockCardID, BalanceCost FROM tbInvStockCard"));
+             !rs.isEOF(); rs.MoveNext())
+            out[rs.value("StockCardID").toLongLong()] = rs.number("BalanceCost");
+        return out;
+    };
+    for (const bool isCanConvert : {true, false}) {
+        SCOPED_TRACE(isCanConvert ? "own averages" : "one average");
+        reset(isCanConvert);
+        ASSERT_NE(receive(isCanConvert, "3", "912", 10, 1, 200, 0, on(1)), 0);
+        ASSERT_NE(receive(isCanConvert, "1", "912", 10, 1, 50, 0, on(1, 9)), 0);
+        ASSERT_NE(transfer(isCanConvert, "1", "3", "912", 4, on(2)), 0);
+        ASSERT_NE(receive(isCanConvert, "3", "912", 10, 1, 300, 0, on(3)), 0);
+        ASSERT_NE(transfer(isCanConvert, "3", "1", "912", 6, on(4)), 0);
+        ASSERT_NE(receive(isCanConvert, "1", "912", 5, 1, 100, 0, on(5)), 0);
+        const qint64 last = receive(isCanConvert, "1", "912", 5, 1, 40, 0, on(5, 10));
+        ASSERT_NE(last, 0);
+        ASSERT_NE(receive(isCanConvert, "1", "912", 2, 1, 16, last, on(6)), 0);
+        if (isCanConvert) {
+            const auto stampOf = [this](const char *code, int day) {
+                return conn()
+                    .scalar(s("SELECT BalanceCost FROM tbInvStockCard WHERE LocationID = '3' AND "
+                              "SummaryCode = :c AND TransDate = :t"),
+                            {{"c", QLatin1String(code)},
+                             {"t", QDateTime(QDate(2026, 3, day), QTime(8, 0))}})
+                    .toDouble();
+            };
+            EXPECT_NEAR(stampOf("RT", 2), 220.0 / 14, 5e-7);
+            EXPECT_NEAR(stampOf("PU", 3), 520.0 / 24, 5e-7);
+            EXPECT_NEAR(endValues(on(1, 0), on(3, 23)).value(s("3")), 520.00, 0.005);
+        }
+        const QMap<qint64, double> posted = stamps();
+        const QMap<QString, double> closedThird = endValues(on(1, 0), on(3, 23));
+        const QMap<QString, double> closedMarch = endValues(on(1, 0), on(31, 23));
+
+        // As the earlier version left it, then upgraded.
+        conn().execute(s("UPDATE tbInvStockCard SET BalanceCost = NULL"));
+        SchemaRunner runner(conn());
+        runner.runScript(
+            SchemaRunner::splitStatements(script("081_card_balance_stamps.sql"), conn().engine())
+                .first());
+        runner.runScript(script("084_card_arrival_stamps.sql"));
+        const QMap<qint64, double> upgraded = stamps();
+        ASSERT_EQ(upgraded.keys(), posted.keys());
+        for (auto it = posted.cbegin(); it != posted.cend(); ++it)
+            EXPECT_NEAR(upgraded.value(it.key()), it.value(), 5e-7) << "row " << it.key();
+        EXPECT_EQ(endValues(on(1, 0), on(3, 23)), closedThird);
+        EXPECT_EQ(endValues(on(1, 0), on(31, 23)), closedMarch);
+        // Stamped again, nothing moves.
+        runner.runScript(script("084_card_arrival_stamps.sql"));
+        EXPECT_EQ(stamps(), upgraded);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/db/sqlitehandle.h"
 #include "platform/forms/databasewait.h"
 #include "support/fixedclock.h"
+#include "support/secondsession.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -412,11 +413,19 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
     const QList<Write> writes{
         {"INSERT INTO tbWatched (Id, Name, Qty, Amount, Day, Stamp) VALUES (:i, :n, :q, :a, :d, "
          ":s)",
-         {{"i", 1}, {"n", "it's a \\ b :n $1 ?"}, {"q", 4.0}, {"a", 0.1}, {"d", QDate(2026, 3, 1)},
+         {{"i", 1},
+          {"n", "it's a \\ b :n $1 ?"},
+          {"q", 4.0},
+          {"a", 0.1},
+          {"d", QDate(2026, 3, 1)},
           {"s", QDateTime(QDate(2026, 3, 1), QTime(8, 30, 15, 250))}}},
         {"INSERT INTO tbWatched (Id, Name, Qty, Amount, Day, Stamp) VALUES (:i, :n, :q, :a, :d, "
          ":s)",
-         {{"i", 2}, {"n", QString()}, {"q", QVariant()}, {"a", 1234567.8912}, {"d", QDate()},
+         {{"i", 2},
+          {"n", QString()},
+          {"q", QVariant()},
+          {"a", 1234567.8912},
+          {"d", QDate()},
           {"s", QVariant()}}},
         {"INSERT INTO tbWatched (Id, Name, Qty) VALUES (3, 'three', 3)", {}},
         // One name standing twice, a whole number held as a fraction, a count of two rows.
@@ -1496,6 +1505,45 @@ TEST(SchemaRunnerTest, NothingDueChangesNothing)
     for (const QString &sql : statements)
         EXPECT_TRUE(sql.startsWith(QStringLiteral("SELECT"), Qt::CaseInsensitive))
             << sql.toStdString();
+}
+
+// On a PostgreSQL database in use, an index that an upgrade brings is built without holding up
+// another workstation's writes to its table while the rest of the upgrade runs; and a file that
+// runs longer than a workstation's statement may is not cut off.
+TEST(SchemaRunnerTest, AnUpgradesIndexHoldsUpNoWritesToItsTable)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "a SQLite database has one writer at a time";
+    TestDatabase db(TestDatabase::Empty);
+    SchemaFolder dir;
+    dir.write(QStringLiteral("001_first.sql"),
+              QStringLiteral("CREATE TABLE tbA (ID SERIAL_PK, Name TEXT_CI NOT NULL); "
+                             "CREATE TABLE tbB (X INTEGER); INSERT INTO tbB (X) VALUES (1);"));
+    ASSERT_EQ(SchemaRunner(db.conn()).upgrade(dir.path()), 1);
+    db.conn().execute(QStringLiteral("INSERT INTO tbA (Name) VALUES ('one')"));
+    // The upgrade makes the index, then waits for a row another session holds.
+    dir.write(QStringLiteral("002_second.sql"),
+              QStringLiteral("CREATE INDEX ix_tbA_Name ON tbA (Name); UPDATE tbB SET X = 2; "
+                             "SELECT pg_sleep(1.5);"));
+    const std::unique_ptr<Connection> holder = Connection::open(db.setting());
+    Transaction held(*holder);
+    holder->execute(QStringLiteral("UPDATE tbB SET X = 3"));
+    OtherWorkstation upgrading(db.setting(), [&dir](Connection &c) {
+        c.setCommandTimeout(1);
+        EXPECT_EQ(SchemaRunner(c).upgrade(dir.path()), 1);
+    });
+    upgrading.waitUntilWaiting(db.conn());
+    const std::unique_ptr<Connection> writer = Connection::open(db.setting());
+    writer->execute(QStringLiteral("SET lock_timeout = 2000"));
+    EXPECT_NO_THROW(writer->execute(QStringLiteral("INSERT INTO tbA (Name) VALUES ('two')")));
+    held.commit();
+    EXPECT_EQ(upgrading.finish().toStdString(), "");
+    EXPECT_TRUE(db.conn()
+                    .scalar(QStringLiteral("SELECT i.indisvalid FROM pg_class c JOIN pg_index i ON "
+                                           "i.indexrelid = c.oid WHERE c.relname = 'ix_tba_name'"))
+                    .toBool());
+    EXPECT_EQ(SchemaRunner(db.conn()).appliedFiles().size(), 2);
+    EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT X FROM tbB")).toInt(), 2);
 }
 
 TEST(SchemaRunnerTest, WithoutTheRightsToUpgradeTheDueFilesAreNamed)

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QResource>
 #include <QSet>
+#include <QThread>
 
 #include <optional>
 
@@ -49,7 +50,58 @@ QDateTime appliedOn()
     return now;
 }
 
+// An index a schema file makes, as its name and the statement that builds it without holding
+// up writes to its table; none for any other statement.
+struct ConcurrentIndex {
+    QString name;
+    QString statement;
+};
+std::optional<ConcurrentIndex> concurrentIndex(const QString &statement)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
+                       "([A-Za-z_][A-Za-z0-9_]*)\\s+ON\\s+(.*)$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return ConcurrentIndex{m.captured(2).toLower(),
+                           QStringLiteral("CREATE %1INDEX CONCURRENTLY IF NOT EXISTS %2 ON %3")
+                               .arg(m.captured(1).isEmpty() ? QString() : QStringLiteral("UNIQUE "),
+                                    m.captured(2), m.captured(3))};
+}
+
 } // namespace
+
+// PostgreSQL: the upgrade lock held by the session, outside any transaction. Asked for again
+// and again rather than waited for, so that this session never waits inside a statement whose
+// snapshot an index being built concurrently elsewhere would wait for in turn.
+class SchemaRunner::SessionLock
+{
+public:
+    explicit SessionLock(Connection &c) : m_c(c)
+    {
+        while (!m_c.scalar(QStringLiteral("SELECT pg_try_advisory_lock(:key)"),
+                           {{QStringLiteral("key"), kUpgradeLockKey}})
+                    .toBool())
+            QThread::msleep(100);
+    }
+    ~SessionLock()
+    {
+        try {
+            m_c.execute(QStringLiteral("SELECT pg_advisory_unlock(:key)"),
+                        {{QStringLiteral("key"), kUpgradeLockKey}});
+        } catch (const DbError &e) {
+            // The session is gone, and its lock with it.
+            qCWarning(lcSchema).noquote() << e.text();
+        }
+    }
+    SessionLock(const SessionLock &) = delete;
+    SessionLock &operator=(const SessionLock &) = delete;
+
+private:
+    Connection &m_c;
+};
 
 struct SchemaRunner::File {
     int number = 0;
@@ -72,6 +124,49 @@ struct SchemaRunner::Applied {
         return recorded ? checksums.contains(f.name) : oldNumbers.contains(f.number);
     }
 };
+
+void SchemaRunner::buildIndexesConcurrently(const QList<File> &due)
+{
+    if (m_c.transactionDepth() > 0)
+        return;
+    const QString restore =
+        QStringLiteral("SET statement_timeout = %1").arg(qMax(0, m_c.commandTimeout()) * 1000);
+    const auto dropInvalid = [this](const QString &name) {
+        const QVariant valid =
+            m_c.scalar(QStringLiteral("SELECT i.indisvalid FROM pg_class c JOIN pg_index i ON "
+                                      "i.indexrelid = c.oid WHERE c.relname = :n AND "
+                                      "pg_table_is_visible(c.oid)"),
+                       {{QStringLiteral("n"), name}});
+        if (!valid.isNull() && !valid.toBool())
+            m_c.execute(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS ") + name);
+    };
+    m_c.execute(QStringLiteral("SET statement_timeout = 0"));
+    for (const File &f : due) {
+        for (const QString &stmt : engineStatements(QString::fromUtf8(f.text))) {
+            const std::optional<ConcurrentIndex> index = concurrentIndex(stmt);
+            if (!index)
+                continue;
+            // A build that failed half way leaves an index that serves nothing and that IF NOT
+            // EXISTS would take for built.
+            try {
+                dropInvalid(index->name);
+                m_c.execute(index->statement);
+                m_built.insert(index->name);
+            } catch (const DbError &e) {
+                // Its table or column comes with a file due, or the login may not build it:
+                // the file's own statement builds it, or says why not, inside the upgrade.
+                qCInfo(lcSchema).noquote()
+                    << QStringLiteral("Index %1 of %2 is built with its file: %3")
+                           .arg(index->name, f.name, e.text());
+                try {
+                    dropInvalid(index->name);
+                } catch (const DbError &) {
+                }
+            }
+        }
+    }
+    m_c.execute(restore);
+}
 
 QList<SchemaRunner::File> SchemaRunner::readFiles(const QString &folder)
 {
@@ -225,8 +320,9 @@ QStringList SchemaRunner::splitStatements(const QString &script, Connection::Eng
     return out;
 }
 
-void SchemaRunner::runScript(const QString &script)
+QStringList SchemaRunner::engineStatements(const QString &script) const
 {
+    QStringList out;
     for (QString stmt : splitStatements(translate(script), m_c.engine())) {
         if (const std::optional<sqlread::Rules> marked = markedRules(stmt)) {
             if ((*marked == sqlread::Rules::PostgreSQL) != m_c.isPostgres())
@@ -235,6 +331,18 @@ void SchemaRunner::runScript(const QString &script)
                                 .size())
                        .trimmed();
         }
+        out << stmt;
+    }
+    return out;
+}
+
+void SchemaRunner::runScript(const QString &script)
+{
+    for (const QString &stmt : engineStatements(script)) {
+        if (!m_built.isEmpty())
+            if (const std::optional<ConcurrentIndex> index = concurrentIndex(stmt);
+                index && m_built.contains(index->name))
+                continue;
         m_c.execute(stmt);
     }
 }
@@ -355,14 +463,30 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
         return 0;
 
     int count = 0;
+    // On a PostgreSQL database in use the upgrade's indexes are built first, each without
+    // holding up other workstations' writes to its table; under the session's lock, so that a
+    // second workstation starting meanwhile waits for the whole upgrade.
+    std::optional<SessionLock> building;
+    if (m_c.isPostgres() && !applied.isNew()) {
+        building.emplace(m_c);
+        applied = readApplied();
+        due = dueOf(applied);
+        if (due.isEmpty())
+            return 0;
+        buildIndexesConcurrently(due);
+    }
     try {
         // BEGIN IMMEDIATE takes SQLite's write lock; PostgreSQL holds an advisory lock to the
         // end of the transaction. Either way a second workstation waits here, then finds the
         // files applied.
         Transaction tx(m_c);
-        if (m_c.isPostgres())
+        if (m_c.isPostgres()) {
             m_c.execute(QStringLiteral("SELECT pg_advisory_xact_lock(:key)"),
                         {{QStringLiteral("key"), kUpgradeLockKey}});
+            // A file that rewrites every row of a hospital's card runs for minutes: the limit
+            // a workstation's statement has would cut the upgrade off half way.
+            m_c.execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+        }
         applied = readApplied();
         due = dueOf(applied);
         if (due.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QSet>
 #include <QStringList>
 
 #include <functional>
@@ -62,9 +63,18 @@ public:
 private:
     struct File;
     struct Applied;
+    class SessionLock;
+    // The statements of a script this engine runs, their engine's mark taken off.
+    QStringList engineStatements(const QString &script) const;
+    // PostgreSQL, outside a transaction: builds the indexes the due files make, each without
+    // holding up writes to its table; one it cannot build yet is left to its file.
+    void buildIndexesConcurrently(const QList<File> &due);
     static QList<File> readFiles(const QString &folder);
     Applied readApplied();
     void prepareDatabase(const Applied &applied, const QList<File> &files);
 
     Connection &m_c;
+    // The indexes buildIndexesConcurrently built, by name in lower case: their files' own
+    // statements are not run again.
+    QSet<QString> m_built;
 };

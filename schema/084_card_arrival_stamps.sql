@@ -8,36 +8,47 @@
 -- else the hospital's (every location's balance then), and the row before is the location's or
 -- the item's at any location alike. Rows a posting stamped keep theirs unless they hold 081's
 -- figure; folded again, those give what they hold. Only the items that have such rows are read.
-CREATE TEMP TABLE tmpCardFold AS
-SELECT y.Id, y.ItemID, y.K,
-       ROW_NUMBER() OVER (PARTITION BY y.ItemID, y.K ORDER BY y.TransDate, y.Id) AS Seq,
-       CASE WHEN y.OwnAverages = 1 THEN y.RowBal
-            ELSE SUM(y.Delta) OVER (PARTITION BY y.ItemID ORDER BY y.TransDate, y.Id
-                                    ROWS UNBOUNDED PRECEDING) END AS Bal,
+CREATE TEMP TABLE tmpCardFold (Id BIGINT, ItemID TEXT_CI, K TEXT_CI, Seq BIGINT,
+                                Bal DOUBLE PRECISION, Qty DOUBLE PRECISION,
+                                Was DOUBLE PRECISION, Pending INTEGER, Brought DOUBLE PRECISION);
+-- Each location's card in the order of the card's index on item, location, date and key: one
+-- pass, no sort.
+INSERT INTO tmpCardFold (Id, ItemID, K, Seq, Bal, Qty, Was, Pending, Brought)
+SELECT c.StockCardID, c.ItemID, c.LocationID,
+       ROW_NUMBER() OVER (PARTITION BY c.ItemID, c.LocationID ORDER BY c.TransDate, c.StockCardID),
+       c.Balance, c.Quantity, c.BalanceCost,
+       CASE WHEN COALESCE(c.isAds, 0) = 0 AND c.BalanceCost IS NOT NULL AND c.Quantity <> 0
+                 AND (c.SummaryCode = 'RT' AND c.Quantity > 0 OR c.SummaryCode = 'PU')
+                 AND ABS(c.BalanceCost - COALESCE(NULLIF(c.AverageCost, 0), NULLIF(c.NetCost, 0)))
+                     < 0.0000005
+            THEN 1 ELSE 0 END,
+       CASE WHEN c.SummaryCode = 'PU' THEN COALESCE(c.Amount, c.Quantity * c.NetCost)
+            ELSE c.Quantity * c.AverageCost END
+FROM tbInvStockCard c
+WHERE EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0);
+-- With one average, the items that have corrections: each one's card at every location in date
+-- order, with the hospital's balance after each row (the sum of what each row changed its
+-- location's balance by).
+INSERT INTO tmpCardFold (Id, ItemID, K, Seq, Bal, Qty, Was, Pending, Brought)
+SELECT y.Id, y.ItemID, '', ROW_NUMBER() OVER (PARTITION BY y.ItemID ORDER BY y.TransDate, y.Id),
+       SUM(y.Delta) OVER (PARTITION BY y.ItemID ORDER BY y.TransDate, y.Id
+                          ROWS UNBOUNDED PRECEDING),
        y.Qty, y.Was, y.Pending, y.Brought
 FROM (SELECT c.StockCardID AS Id, c.ItemID AS ItemID, c.TransDate AS TransDate,
-             CASE WHEN h.OwnAverages = 1 THEN c.LocationID ELSE '' END AS K, h.OwnAverages,
-             1.0 * c.Balance AS RowBal,
-             1.0 * c.Balance - COALESCE(1.0 * LAG(c.Balance) OVER (
-                 PARTITION BY c.ItemID, c.LocationID ORDER BY c.TransDate, c.StockCardID), 0)
+             c.Balance - COALESCE(LAG(c.Balance) OVER (PARTITION BY c.ItemID, c.LocationID
+                                                       ORDER BY c.TransDate, c.StockCardID), 0)
                  AS Delta,
-             1.0 * c.Quantity AS Qty, 1.0 * c.BalanceCost AS Was,
+             c.Quantity AS Qty, c.BalanceCost AS Was,
              CASE WHEN COALESCE(c.isAds, 0) = 0 AND c.BalanceCost IS NOT NULL
+                       AND c.SummaryCode = 'PU' AND c.Quantity < 0
                        AND ABS(c.BalanceCost - COALESCE(NULLIF(c.AverageCost, 0),
                                                         NULLIF(c.NetCost, 0))) < 0.0000005
-                       AND ((c.SummaryCode = 'PU' AND c.Quantity < 0)
-                            OR (h.OwnAverages = 1 AND c.SummaryCode IN ('PU', 'RT')
-                                AND c.Quantity > 0))
                   THEN 1 ELSE 0 END AS Pending,
-             1.0 * CASE WHEN c.SummaryCode = 'PU' THEN COALESCE(c.Amount, c.Quantity * c.NetCost)
-                        ELSE c.Quantity * c.AverageCost END AS Brought
+             COALESCE(c.Amount, c.Quantity * c.NetCost) AS Brought
       FROM tbInvStockCard c
-      CROSS JOIN (SELECT CASE WHEN MAX(IsCanConvert) <> 0 THEN 1 ELSE 0 END AS OwnAverages
-                  FROM tbHospitalInfo) h
-      WHERE c.ItemID IN (SELECT p.ItemID FROM tbInvStockCard p
-                         WHERE COALESCE(p.isAds, 0) = 0 AND p.BalanceCost IS NOT NULL
-                               AND p.SummaryCode IN ('PU', 'RT') AND p.Quantity <> 0
-                         GROUP BY p.ItemID)) y;
+      WHERE NOT EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)
+            AND c.ItemID IN (SELECT p.ItemID FROM tbInvStockCard p
+                             WHERE p.SummaryCode = 'PU' AND p.Quantity < 0)) y;
 CREATE INDEX ix_tmpCardFold ON tmpCardFold (ItemID, K, Seq);
 -- PostgreSQL follows each chain of arrivals row by row through the index: a hash of the whole
 -- card for every step of the recursion would take the upgrade hours.

@@ -471,13 +471,10 @@ ReceivingPostSettings frmRRHeader::postSettings(const QString &validateBy) const
     st.EmployeeCode = session().employeeCode();
     st.validateBy = validateBy;
     st.isListCost = h.isListCost;
-    st.IsCanConvert = h.IsCanConvert;
-    st.IsRRDecimal = h.IsRRDecimal;
-    st.RRDecimalPoint = h.RRDecimalPoint;
+    // How value folds the posting reads from the database itself.
     st.governmentRules = h.InvSwitches.IsGovernment() && !h.InvSwitches.Switch237();
     st.Socialize = h.InvSwitches.Socialize();
-    st.enableRRUpdateAvgCostAllLocation = h.InvSwitches.enableRRUpdateAvgCostAllLocation();
-    for (const char *key : {"61", "85", "103", "104", "114", "115", "239"})
+    for (const char *key : {"61", "85", "103", "104", "239"})
         if (IsSwitchOn(conn, s(key)))
             st.switches.insert(s(key));
     st.refuseVouchered = h.isZeroVoucher && IsSwitchOn(conn, s("94"));
@@ -582,17 +579,16 @@ void frmRRHeader::ConvertPending(qint64 record)
         return done;
     };
     const QString employee = session().employeeCode();
-    const bool isCanConvert = hospital().IsCanConvert;
     if (hasOpenItemTransfers(conn, record) &&
         (client("KPE") || Msg::yesNo(s("Do you want to directly convert the delivery into pieces?"),
                                      QString(), MsgIcon::Exclamation)) &&
         convert(s("its items were not converted into pieces"),
-                [&] { return convertReceivedItems(conn, record, employee, isCanConvert); }) > 0)
+                [&] { return convertReceivedItems(conn, record, employee); }) > 0)
         Msg::information(s("Items transferred successfully!"), s("MESSAGE"));
     if (hasOpenKitConversions(conn, record) &&
         Msg::yesNo(s("Do you want to breakdown Kit into items?"), QString(), MsgIcon::Exclamation))
         convert(s("its kits were not broken down into items"),
-                [&] { return convertReceivedKits(conn, record, employee, isCanConvert); });
+                [&] { return convertReceivedKits(conn, record, employee); });
 }
 
 void frmRRHeader::PrintReport(const QString &summaryCode, double recordNumber,

@@ -3,6 +3,7 @@
 #include "core/itemlocks.h"
 #include "core/procedures.h"
 #include "core/recordversions.h"
+#include "core/valuesettings.h"
 #include "kits/kits.h"
 #include "platform/base/apperror.h"
 #include "platform/base/refusal.h"
@@ -789,6 +790,22 @@ void setVatFlags(Connection &conn, qint64 record, const char *itemFlag, const ch
 
 } // namespace
 
+ReceivingPostSettings withStoredValueSettings(Connection &conn, ReceivingPostSettings st)
+{
+    const valuesettings::ValueSettings stored = valuesettings::read(conn);
+    st.IsCanConvert = stored.IsCanConvert;
+    st.IsRRDecimal = stored.IsRRDecimal;
+    st.RRDecimalPoint = stored.RRDecimalPoint;
+    st.enableRRUpdateAvgCostAllLocation = stored.switch215;
+    for (const auto &[key, on] : {std::pair{"114", stored.switch114}, {"115", stored.switch115}}) {
+        if (on)
+            st.switches.insert(s(key));
+        else
+            st.switches.remove(s(key));
+    }
+    return st;
+}
+
 void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId)
 {
     // SQLite's transaction holds the write lock already.
@@ -827,9 +844,10 @@ QString postedItemRows(const ReceivingPostSettings &st)
 } // namespace
 
 ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
-                                  const ReceivingPostSettings &st, QString *refusal)
+                                  const ReceivingPostSettings &given, QString *refusal)
 {
     JoinedTransaction tx(conn);
+    const ReceivingPostSettings st = withStoredValueSettings(conn, given);
     // One statement locks the report as lockReceiving does (its version moves, so a save loaded
     // before refuses) and reads what posting needs of it and of its location. A posted one
     // keeps its version: nothing is done to it. On PostgreSQL the same statement then locks
@@ -1081,10 +1099,10 @@ void lockConvertedStock(Connection &conn, qint64 recordNumber, const QString &pa
 
 } // namespace
 
-int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode,
-                         bool isCanConvert)
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode)
 {
     Transaction tx(conn);
+    const bool isCanConvert = StockLedger::locationsKeepAverageCost(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveStock"));
     lockConvertedStock(
         conn, recordNumber,
@@ -1140,10 +1158,10 @@ int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &e
     return done;
 }
 
-int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode,
-                        bool isCanConvert)
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode)
 {
     Transaction tx(conn);
+    const bool isCanConvert = StockLedger::locationsKeepAverageCost(conn);
     const Recordset h = postedHeader(conn, recordNumber, s("prjStockroom.frmRRHeader.SaveKit"));
     lockConvertedStock(conn, recordNumber,
                        s("SELECT LocationID AS L, ItemID AS It FROM tbInvKitConvert WHERE "

@@ -153,7 +153,10 @@ ReceivingDeleteResult deleteReceiving(Connection &conn, qint64 recordNumber);
 // its status ("" while open). False: no such report.
 bool lockReceiving(Connection &conn, qint64 recordNumber, QString *status = nullptr);
 
-// What a posting depends on beyond the report.
+// What a posting depends on beyond the report. postReceiving takes the settings that decide
+// how value folds (IsCanConvert, IsRRDecimal and RRDecimalPoint, switches 114, 115 and 215)
+// from the database inside its transaction (withStoredValueSettings), whatever the caller set;
+// the price helpers called on their own follow what they are given.
 struct ReceivingPostSettings {
     QString ClientName;
     QString EmployeeCode;
@@ -176,6 +179,9 @@ struct ReceivingPostSettings {
     // again under the posting's locks).
     bool refuseVouchered = false;
 };
+
+// `st` with the settings that decide how value folds as the database holds them now.
+ReceivingPostSettings withStoredValueSettings(Connection &conn, ReceivingPostSettings st);
 
 enum class ReceivingPostResult {
     Posted,
@@ -220,19 +226,18 @@ bool hasOpenKitConversions(Connection &conn, qint64 recordNumber);
 
 // Converts the report's open item requests through the stock ledger in one transaction, dated
 // by the server's clock: the source item gives at the receiving location what the receipt
-// stocked (the line's quantity under `isCanConvert`, its pieces otherwise), at what the
-// location holds it at, and the receiving item takes those pieces at the request's target in
-// its own unit (pieces / its packing under `isCanConvert`) with their value
+// stocked (the line's quantity under IsCanConvert, read from the database in the transaction,
+// its pieces otherwise), at what the location holds it at, and the receiving item takes those
+// pieces at the request's target in its own unit (pieces / its packing under IsCanConvert)
+// with their value
 // (StockLedger::postConvertedIn); each request becomes "P" with its movements. Returns the
 // number converted. Throws when a step fails; then nothing is converted.
-int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode,
-                         bool isCanConvert);
+int convertReceivedItems(Connection &conn, qint64 recordNumber, const QString &employeeCode);
 // Breaks the report's open kit requests into their items the same way (the kit gives what the
 // receipt stocked, its items take the kits' pieces x their quantities, in their own unit); a
 // request becomes "P" only with its conversion. A kit without an active item is refused with
 // a Refusal naming it: then nothing is converted.
-int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode,
-                        bool isCanConvert);
+int convertReceivedKits(Connection &conn, qint64 recordNumber, const QString &employeeCode);
 
 class Recordset;
 

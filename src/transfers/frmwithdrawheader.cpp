@@ -503,9 +503,7 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
         return;
     TransferPostSettings settings;
     settings.markOnly = sw.Switch93();
-    settings.IsCanConvert = hospital().IsCanConvert;
     settings.EmployeeCode = session().employeeCode();
-    settings.checkOnHand = sw.Switch110();
     settings.requestNumber = sw.Switch68() ? requestNumber : QString();
     // The questions come before the posting, which holds the document while it runs.
     if (!settings.markOnly) {

@@ -1,8 +1,8 @@
 #include "transfers/transferposting.h"
 
 #include "core/itemlocks.h"
-
 #include "core/procedures.h"
+#include "core/valuesettings.h"
 #include "platform/db/connection.h"
 #include "stock/card/stockledger.h"
 #include "transfers/procedures.h"
@@ -174,9 +174,11 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
             throw AppError(AppError::ErrorBase, s("prjStockroom.frmWithdrawHeader.UpdateZevororoz"),
                            s("The transfer has no source or target location."));
         Transfers::lockTransferStock(conn, recordNumber, source, target);
+        // As the hospital keeps them now, whatever this workstation loaded at login.
+        const valuesettings::ValueSettings stored = valuesettings::read(conn);
         // What the window allowed when the lines were entered holds now that the stock is
         // locked, or nothing moves.
-        if (settings.checkOnHand) {
+        if (stored.switch110) {
             outcome.item = firstLineAboveOnHand(conn, recordNumber);
             if (!outcome.item.isEmpty()) {
                 outcome.result = PostResult::AboveOnHand;
@@ -224,7 +226,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                  rs.MoveNext()) {
                 ConversionRow row = conversionRowOf(rs);
                 row.TransDate = when;
-                postItemConversion(conn, row, settings.IsCanConvert);
+                postItemConversion(conn, row, stored.IsCanConvert);
                 ++outcome.itemConversions;
             }
             flag = s("0");
@@ -233,7 +235,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
             for (Recordset rs = kitConversionRows(conn, recordNumber); !rs.isEOF(); rs.MoveNext()) {
                 ConversionRow row = conversionRowOf(rs);
                 row.TransDate = when;
-                postKitConversion(conn, row, settings.IsCanConvert);
+                postKitConversion(conn, row, stored.IsCanConvert);
                 ++outcome.kitConversions;
             }
         }
@@ -242,7 +244,7 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
         insertWithdrawalWD(conn, source, target, when, number, settings.EmployeeCode, recordNumber,
                            flag);
         insertWithdrawalRT(conn, when, target, source, settings.EmployeeCode, number, recordNumber,
-                           flag, settings.IsCanConvert);
+                           flag, stored.IsCanConvert);
         conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = :e, "
                        "TransDate = :d WHERE RecordNumber = :r"),
                      {{s("e"), settings.EmployeeCode}, {s("d"), when}, {s("r"), recordNumber}});

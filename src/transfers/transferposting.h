@@ -13,12 +13,7 @@ struct TransferPostSettings {
     // pieces?", asked only when the document has such rows.
     bool convertItems = false;
     bool convertKits = false;
-    // The hospital keeps an average cost per location (receipts set it): what a transfer
-    // brings in is folded into the target's; the source's stays.
-    bool IsCanConvert = false;
     QString EmployeeCode;
-    // Switch 110: a line above the source's on hand refuses the posting (AboveOnHand).
-    bool checkOnHand = false;
     // Switch 68 and the listed "Inv Req #": the request is marked once the posting is done.
     QString requestNumber;
 };
@@ -108,8 +103,9 @@ bool hasKitConversions(Connection &conn, qint64 recordNumber);
 
 // Posts the document in one transaction, all or nothing: the status is re-read under the
 // header's lock (a document posted meanwhile, here or at another workstation, is refused as
-// AlreadyPosted and nothing moves), the items' stock at both ends is locked and, with
-// checkOnHand, each line checked against the source's on hand again (AboveOnHand, nothing
+// AlreadyPosted and nothing moves), the items' stock at both ends is locked, the settings that
+// decide how value folds are read from the database (valuesettings) and, with switch 110, each
+// line checked against the source's on hand again (AboveOnHand, nothing
 // moves), a correction entry is checked against what its issued transfer may still give back
 // (firstLineAboveIssued, counting posted corrections: AboveIssued, nothing moves) and against
 // the target's on hand (firstLineAboveTargetStock: AboveTargetStock, nothing moves), the chosen

@@ -117,7 +117,7 @@ TEST_F(KitBreakdownTest, EveryRoadBreaksAKitIntoWhatAssemblyTakes)
             conn().execute(
                 QStringLiteral("INSERT INTO tbInvKitConvert (RecordNumber, ItemID, LocationID, "
                                "Quantity) VALUES ('1', '901', '2', 1)"));
-            ASSERT_EQ(convertReceivedKits(conn(), 1, "E2", isCanConvert), 1);
+            ASSERT_EQ(convertReceivedKits(conn(), 1, "E2"), 1);
             double kitValue = 0, partsValue = 0;
             EXPECT_EQ(moved("2", "WD", &kitValue), (QMap<QString, double>{{"901", 1}}));
             EXPECT_EQ(moved("2", "RT", &partsValue), oneKit);

@@ -330,7 +330,6 @@ protected:
             const qint64 r = saveTransfer(conn(), doc, saving);
             TransferPostSettings posting;
             posting.EmployeeCode = s("E2");
-            posting.IsCanConvert = isCanConvert;
             return postTransfer(conn(), r, posting).result == PostResult::Posted ? r : 0;
         } catch (const Transfers::TransferStockError &) {
             return 0;
@@ -466,13 +465,13 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                                      "QtyTransferred, QtyReceived, AveCostSource, ListCostSource, "
                                      "AveCostRec, ListCostRec, UserID) VALUES ('1', '911', '912', "
                                      "'4', '4', 1, 100, 150, 150, 1.5, 1.5, 'E2')"));
-                    ASSERT_EQ(convertReceivedItems(conn(), 1, "E2", isCanConvert), 1);
+                    ASSERT_EQ(convertReceivedItems(conn(), 1, "E2"), 1);
                     break;
                 case Road::ReceiptKit:
                     postedReceipt("901", 1);
                     conn().execute(s("INSERT INTO tbInvKitConvert (RecordNumber, ItemID, "
                                      "LocationID, Quantity) VALUES ('1', '901', '4', 1)"));
-                    ASSERT_EQ(convertReceivedKits(conn(), 1, "E2", isCanConvert), 1);
+                    ASSERT_EQ(convertReceivedKits(conn(), 1, "E2"), 1);
                     break;
                 case Road::Assembly:
                     ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", road.moved, "E2"));
@@ -545,7 +544,7 @@ TEST_F(StockValueTest, AKitNothingCanReplaceIsRefusedOnEveryRoad)
                          "Quantity) VALUES ('1', '901', '4', 1)"));
         QString said;
         try {
-            convertReceivedKits(conn(), 1, "E2", true);
+            convertReceivedKits(conn(), 1, "E2");
         } catch (const AppError &e) {
             said = e.text();
         }

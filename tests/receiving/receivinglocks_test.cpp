@@ -93,14 +93,12 @@ protected:
                           {s("t"), total}});
         return r;
     }
-    static std::function<void(Connection &)> receiving(qint64 record, bool isCanConvert,
-                                                       bool allLocations = false)
+    // Posted under the settings the database holds (start, storeSwitch).
+    static std::function<void(Connection &)> receiving(qint64 record)
     {
         return [=](Connection &conn) {
             ReceivingPostSettings st;
             st.EmployeeCode = s("E2");
-            st.IsCanConvert = isCanConvert;
-            st.enableRRUpdateAvgCostAllLocation = allLocations;
             // Carded at the posting's moment (switch 239), as the counts and the transfers are:
             // a receipt dated before a count it came after would be held by that count.
             st.switches.insert(s("239"));
@@ -131,12 +129,11 @@ protected:
         settings.today = QDate(2026, 3, 7);
         return ::saveTransfer(conn, d, settings);
     }
-    static std::function<void(Connection &)> transferring(qint64 record, bool isCanConvert)
+    static std::function<void(Connection &)> transferring(qint64 record)
     {
         return [=](Connection &conn) {
             TransferPostSettings p;
             p.EmployeeCode = s("E3");
-            p.IsCanConvert = isCanConvert;
             if (postTransfer(conn, record, p).result != PostResult::Posted)
                 throw AppError(AppError::ErrorBase, s("test"), s("the transfer was not posted"));
         };
@@ -206,8 +203,8 @@ TEST_F(ReceivingLocksTest, TwoReceiptsOfOneItemAtOnceBothCount)
         const double before = books("X");
         const double held = hospitalOnHand("X");
         bothCommit("SELECT ItemID FROM tbInvMaster WHERE ItemID = 'X'",
-                   receiving(saveReceipt("L2", {{"X", 10, 1000}}), isCanConvert),
-                   receiving(saveReceipt("L1", {{"X", 10, 100}}), isCanConvert));
+                   receiving(saveReceipt("L2", {{"X", 10, 1000}})),
+                   receiving(saveReceipt("L1", {{"X", 10, 100}})));
         EXPECT_NEAR(books("X") - before, 1100, 1e-3);
         EXPECT_DOUBLE_EQ(hospitalOnHand("X"), held + 20);
         EXPECT_NEAR(master("X"), books("X") / hospitalOnHand("X"), 1e-3);
@@ -246,7 +243,7 @@ TEST_F(ReceivingLocksTest, AReceiptAndAPriceUpdateOfCrossedItemsBothCommit)
                                      s("E3"), s("S3")))
                 throw AppError(AppError::ErrorBase, s("test"), s("no price was updated"));
         };
-        const auto receipt = receiving(record, false);
+        const auto receipt = receiving(record);
         if (k.receiptFirst)
             bothCommit(k.held, receipt, update);
         else
@@ -310,8 +307,13 @@ TEST_F(ReceivingLocksTest, APostingIntoTheMasterAndATransferBetweenTwoOtherLocat
                 tx.commit();
             };
         else
-            posting = receiving(saveReceipt("L1", {{"X", 10, 1000}}), true, k.flow == Switch215);
-        const auto transfer = transferring(saveTransfer("L2", "L3", "X", 2), true);
+        {
+            c().execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '215'"));
+            c().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('215', :v)"),
+                        {{s("v"), k.flow == Switch215 ? 1 : 0}});
+            posting = receiving(saveReceipt("L1", {{"X", 10, 1000}}));
+        }
+        const auto transfer = transferring(saveTransfer("L2", "L3", "X", 2));
         if (k.postingFirst)
             bothCommit(k.held, posting, transfer);
         else
@@ -371,7 +373,7 @@ TEST_F(ReceivingLocksTest, TwoWorkstationsPostingTheSameItemsKeepTheBooks)
                                 }
                             const qint64 record = (isCanConvert ? 20000 : 10000) + w * 1000 + step;
                             doing = s("receipt %1 at %2").arg(record).arg(s(loc));
-                            receiving(saveReceipt(*conn, record, loc, lines), isCanConvert)(*conn);
+                            receiving(saveReceipt(*conn, record, loc, lines))(*conn);
                             break;
                         }
                         case 1: {
@@ -404,8 +406,7 @@ TEST_F(ReceivingLocksTest, TwoWorkstationsPostingTheSameItemsKeepTheBooks)
                             const char *from = locations[pick(0, 1)];
                             const char *to = locations[(pick(1, 2) + (from == locations[1])) % 3];
                             doing = s("transfer of %1 from %2 to %3").arg(s(item), s(from), s(to));
-                            transferring(saveTransfer(*conn, from, to, item, pick(1, 3)),
-                                         isCanConvert)(*conn);
+                            transferring(saveTransfer(*conn, from, to, item, pick(1, 3)))(*conn);
                             break;
                         }
                         }

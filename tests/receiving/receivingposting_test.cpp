@@ -137,6 +137,22 @@ protected:
         return saveReceiving(c(), d, st);
     }
     qint64 save(ReceivingDocument &&d, bool isCanConvert = false) { return save(d, isCanConvert); }
+    // The hospital's "Can Convert", as System Setting stores it.
+    void storeCanConvert(bool on, Connection *conn = nullptr)
+    {
+        Connection &target = conn ? *conn : c();
+        target.execute(s("DELETE FROM tbHospitalInfo"));
+        target.execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', :v)"),
+                       {{s("v"), on ? 1 : 0}});
+    }
+    // A switch, as System Setting stores it.
+    void storeSwitch(const char *key, bool on, Connection *conn = nullptr)
+    {
+        Connection &target = conn ? *conn : c();
+        target.execute(s("DELETE FROM tbInvSwitch WHERE IDKey = :k"), {{s("k"), s(key)}});
+        target.execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
+                       {{s("k"), s(key)}, {s("v"), on ? 1 : 0}});
+    }
     static ReceivingPostSettings posting()
     {
         ReceivingPostSettings p;
@@ -362,8 +378,8 @@ TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
         c().execute(s("DELETE FROM tbInvRRDetails"));
         c().execute(s("DELETE FROM tbInvRRHeader"));
         const double before = stock("OnHand", "A");
+        storeCanConvert(isCanConvert);
         ReceivingPostSettings p = posting();
-        p.IsCanConvert = isCanConvert;
         ReceivingDocument d = receipt();
         d.TransNum = s("INV-C");
         d.lines = {line("A", "L1", 10, 12, 600)};
@@ -422,9 +438,8 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
                     {{s("a"), k.kept}});
         c().execute(s("UPDATE tbInvent SET AverageCost = 7 WHERE ItemID = 'A' AND LocationID = "
                       "'02'"));
+        storeSwitch("215", k.allLocations);
         ReceivingPostSettings p = posting();
-        p.IsCanConvert = true;
-        p.enableRRUpdateAvgCostAllLocation = k.allLocations;
         ReceivingDocument d = receipt();
         d.TransNum = s("INV-V");
         d.lines = {line("A", "L1", 10, 12, 600)};
@@ -446,6 +461,67 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
                                  "i.ItemID WHERE i.ItemID = 'A' AND i.LocationID = '01'"))
                         .toDouble(),
                     30 * k.average01, 30 * kSixPlaces);
+    }
+}
+
+// A posting folds value under the settings the hospital keeps when it posts, not those this
+// workstation loaded at login: another workstation changes them in System Setting while this
+// one stays open. The store owes 30 of A while the hospital holds 135 at 8.30 (1,120.50), the
+// ward 165 of them; 50 come in at the store for 500.00.
+TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
+{
+    constexpr double kSixPlaces = 1e-6;
+    struct Case {
+        const char *name;
+        bool loadedCanConvert, storedCanConvert, stored215;
+        // What the hospital's value of A grows by, the master's average after and what the
+        // ward holds a unit at after.
+        double books, master, ward;
+    } const cases[] = {
+        // One average: the hospital's 135 and the 500.00 fold, (1,120.50 + 500) / 185.
+        {"turned off elsewhere", true, false, false, 500, 1620.5 / 185, 1620.5 / 185},
+        // The store's own: the 30 it owed settle at 10.00 (-249.00 becomes 200.00), the ward
+        // keeps 8.30: (165 x 8.30 + 200) / 185.
+        {"turned on elsewhere", false, true, false, 449, 1569.5 / 185, 8.30},
+        // Switch 215: the master's fold, at every location.
+        {"switch 215 turned on elsewhere", true, true, true, 500, 1620.5 / 185, 1620.5 / 185},
+    };
+    const auto books = [this] {
+        return c()
+            .scalar(s("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost "
+                      "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = "
+                      "'A'"))
+            .toDouble();
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        // What this workstation loaded at login.
+        storeCanConvert(k.loadedCanConvert);
+        storeSwitch("215", false);
+        ReceivingPostSettings loaded = posting();
+        loaded.IsCanConvert = k.loadedCanConvert;
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = 8.30 WHERE ItemID = 'A'"));
+        c().execute(s("UPDATE tbInvent SET AverageCost = 8.30, OnHand = CASE LocationID WHEN "
+                      "'01' THEN -30 WHEN '02' THEN 165 ELSE 0 END WHERE ItemID = 'A'"));
+        ReceivingDocument d = receiptOfThirtyA();
+        d.TransNum = s("INV-S%1").arg(++n);
+        d.lines = {line("A", "L1", 50, 1, 500)};
+        const qint64 r = save(d);
+        {
+            const std::unique_ptr<Connection> other = Connection::open(db.setting());
+            storeCanConvert(k.storedCanConvert, other.get());
+            storeSwitch("215", k.stored215, other.get());
+        }
+        const double before = books();
+        ASSERT_EQ(postReceiving(c(), r, loaded), ReceivingPostResult::Posted);
+        EXPECT_NEAR(books() - before, k.books, 1e-3);
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.master, kSixPlaces);
+        EXPECT_NEAR(c().scalar(s("SELECT AverageCost FROM vwInvStockCost WHERE ItemID = 'A' AND "
+                                 "LocationID = '02'"))
+                        .toDouble(),
+                    k.ward, kSixPlaces);
+        EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
     }
 }
 
@@ -872,15 +948,15 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     k.isConvertKit = true;
     d.lines = {a, k};
     const qint64 r = save(d);
-    EXPECT_THROW(convertReceivedItems(c(), r, s("E2"), false), AppError);
+    EXPECT_THROW(convertReceivedItems(c(), r, s("E2")), AppError);
     ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
     EXPECT_TRUE(hasOpenItemTransfers(c(), r));
     EXPECT_TRUE(hasOpenKitConversions(c(), r));
     c().execute(s("DELETE FROM tbInvStockCard"));
 
     const QDateTime before = StockLedger::serverMoment(c());
-    EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), false), 1);
-    EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), false), 1);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 1);
     // Dated by the database's clock as they are made.
     const Recordset dated = c().query(
         s("SELECT MIN(TransDate) AS Earliest, MAX(TransDate) AS Latest FROM tbInvStockCard"));
@@ -893,8 +969,8 @@ TEST_F(ReceivingTest, ConversionsAfterPostingMoveThroughTheLedger)
     EXPECT_DOUBLE_EQ(stock("OnHand", "P", "02"), 20);
     EXPECT_FALSE(hasOpenItemTransfers(c(), r));
     EXPECT_FALSE(hasOpenKitConversions(c(), r));
-    EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), false), 0);
-    EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), false), 0);
+    EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 0);
+    EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 0);
     EXPECT_TRUE(triggersAllLocationPriceUpdate(c(), save(receipt())));
 }
 
@@ -947,12 +1023,12 @@ TEST_F(ReceivingTest, ConversionsGiveWhatTheReceiptStockedInTheTargetsUnit)
         kit.isConvertKit = true;
         d.lines = {box, kit};
         const qint64 r = save(d);
+        storeCanConvert(k.isCanConvert);
         ReceivingPostSettings p = posting();
-        p.IsCanConvert = k.isCanConvert;
         ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
         c().execute(s("DELETE FROM tbInvStockCard"));
-        EXPECT_EQ(convertReceivedItems(c(), r, s("E2"), k.isCanConvert), 1);
-        EXPECT_EQ(convertReceivedKits(c(), r, s("E2"), k.isCanConvert), 1);
+        EXPECT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
+        EXPECT_EQ(convertReceivedKits(c(), r, s("E2")), 1);
         const auto code = [&](const char *item) { return (s(item) + i).toLatin1(); };
         const auto row = [&](const char *item, const char *figures) {
             return QString::fromLatin1(code(item)) + QLatin1Char(' ') + s(figures) + s(" INV-1");
@@ -1009,10 +1085,10 @@ TEST_F(ReceivingTest, ConvertedStockFoldsItsCostIntoTheTargetsAverage)
         packs.TargetLocation = s("02");
         d.lines = {packs};
         const qint64 r = save(d);
+        storeCanConvert(k.isCanConvert);
         ReceivingPostSettings p = posting();
-        p.IsCanConvert = k.isCanConvert;
         ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
-        ASSERT_EQ(convertReceivedItems(c(), r, s("E2"), k.isCanConvert), 1);
+        ASSERT_EQ(convertReceivedItems(c(), r, s("E2")), 1);
         const QByteArray target = (s("T") + i).toLatin1();
         EXPECT_EQ(c().scalar(s("SELECT Quantity FROM tbInvStockCard WHERE ItemID = :t AND "
                                "SummaryCode = 'RT'"),
@@ -1202,7 +1278,7 @@ TEST_F(ReceivingTest, OneHospitalCardsOnlySomeClassifications)
         const qint64 r = save(receipt());
         ReceivingPostSettings st = posting();
         st.ClientName = s(k.client);
-        st.IsCanConvert = k.canConvert;
+        storeCanConvert(k.canConvert);
         ASSERT_EQ(postReceiving(c(), r, st), ReceivingPostResult::Posted) << k.client;
         QStringList carded;
         for (Recordset rs = c().query(s("SELECT ItemID FROM tbInvStockCard WHERE RRecordNumber = "
@@ -1519,8 +1595,8 @@ TEST_F(ReceivingTest, CorrectionsAreHeldToTheOnHandInTheStocksUnit)
     for (const auto &k : cases) {
         const QString invoice = s("INV-U%1").arg(++n);
         SCOPED_TRACE(invoice.toStdString());
+        storeCanConvert(k.isCanConvert);
         ReceivingPostSettings p = posting();
-        p.IsCanConvert = k.isCanConvert;
         ReceivingDocument d = receiptOfThirtyA();
         d.TransNum = invoice;
         d.lines = {line("A", "L1", 5, k.packing, 25.0 * k.packing)};

@@ -1001,7 +1001,6 @@ TEST_F(TransferEntryTest, LineCarriesTheItemsAverageCostInFull)
                      "AND ItemID = '3'"));
     TransferPostSettings p;
     p.EmployeeCode = s("ADMIN");
-    p.IsCanConvert = true;
     const double held = StockLedger::stockCost(conn(), s("3"), s("1"));
     ASSERT_EQ(postTransfer(conn(), record, p).result, PostResult::Posted);
     EXPECT_DOUBLE_EQ(conn()

@@ -120,6 +120,22 @@ protected:
                     {{s("i"), s(item)}, {s("l"), s(loc)}}, -1.0)
             .toDouble();
     }
+    // A switch as System Setting stores it.
+    void storeSwitch(const char *key, bool on, Connection *conn = nullptr)
+    {
+        Connection &target = conn ? *conn : c();
+        target.execute(s("DELETE FROM tbInvSwitch WHERE IDKey = :k"), {{s("k"), s(key)}});
+        target.execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
+                       {{s("k"), s(key)}, {s("v"), on ? 1 : 0}});
+    }
+    // The hospital's "Can Convert" as System Setting stores it.
+    void storeCanConvert(bool on, Connection *conn = nullptr)
+    {
+        Connection &target = conn ? *conn : c();
+        target.execute(s("DELETE FROM tbHospitalInfo"));
+        target.execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', :v)"),
+                       {{s("v"), on ? 1 : 0}});
+    }
     QString header(qint64 record, const char *column)
     {
         return c()
@@ -392,14 +408,67 @@ TEST_F(TransferTest, StockTakenElsewhereRefusesTheSaveAndThePosting)
         StockLedger::postTransferOut(*other, out);
     }
     const QStringList cardBefore = card();
-    auto p = posting();
-    p.checkOnHand = true;
-    const PostOutcome refused = postTransfer(c(), mine, p);
+    storeSwitch("110", true);
+    const PostOutcome refused = postTransfer(c(), mine, posting());
     EXPECT_EQ(refused.result, PostResult::AboveOnHand);
     EXPECT_EQ(refused.item, s("BOX ONE"));
     EXPECT_EQ(card(), cardBefore);
     EXPECT_EQ(header(mine, "Status"), QString());
     EXPECT_EQ(header(mine, "TransNum"), s("NEW"));
+}
+
+// A posting follows the settings the hospital keeps when it posts, not those this workstation
+// loaded at login: another workstation turns switch 110 or "Can Convert" on or off while the
+// document stands saved here. 120 of A1 leave the warehouse's 100, and 5 of B2 (held there at
+// its own 4.00) join the pharmacy's 10 at 2.00.
+TEST_F(TransferTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
+{
+    struct Case {
+        const char *name;
+        bool loaded, stored; // the setting at login and as stored when posting
+        const char *key;     // a switch, or null for "Can Convert"
+        PostResult result;
+        double warehouseA1, pharmacyB2Average;
+    } const cases[] = {
+        {"110 turned on elsewhere", false, true, "110", PostResult::AboveOnHand, 100, 2},
+        {"110 turned off elsewhere", true, false, "110", PostResult::Posted, -20, 2},
+        // (10 x 2.00 + 5 x 4.00) / 15.
+        {"Can Convert turned on elsewhere", false, true, nullptr, PostResult::Posted, -20,
+         40.0 / 15},
+        // One average: the pharmacy's own figure is not what values it and stays.
+        {"Can Convert turned off elsewhere", true, false, nullptr, PostResult::Posted, -20, 2},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char *table : {"tbInvWithdrawDetails", "tbInvWithdrawHeader", "tbInvStockCard"})
+            c().execute(s("DELETE FROM %1").arg(s(table)));
+        c().execute(s("DELETE FROM tbInvent WHERE LocationID = '05' AND ItemID = 'B2'"));
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost) "
+                      "VALUES ('05', 'B2', 0, 10, 2)"));
+        c().execute(s("UPDATE tbInvent SET OnHand = 100 WHERE ItemID = 'A1' AND LocationID = "
+                      "'19'"));
+        c().execute(s("UPDATE tbInvent SET AverageCost = 4 WHERE ItemID = 'B2' AND LocationID = "
+                      "'19'"));
+        // What this workstation loaded at login.
+        const auto store = [&](bool on, Connection *conn) {
+            if (k.key)
+                storeSwitch(k.key, on, conn);
+            else
+                storeCanConvert(on, conn);
+        };
+        store(k.loaded, nullptr);
+        const qint64 record = save(document({line("A1", 120, 8), line("B2", 5, 4)}));
+        {
+            const std::unique_ptr<Connection> other = Connection::open(db.setting());
+            store(k.stored, other.get());
+        }
+        EXPECT_EQ(postTransfer(c(), record, posting()).result, k.result);
+        EXPECT_DOUBLE_EQ(onHand("A1", "19"), k.warehouseA1);
+        EXPECT_NEAR(c().scalar(s("SELECT AverageCost FROM tbInvent WHERE ItemID = 'B2' AND "
+                                 "LocationID = '05'"))
+                        .toDouble(),
+                    k.pharmacyB2Average, 1e-6);
+    }
 }
 
 // An item the source holds no record of (the entry window lets it through when a quantity
@@ -414,9 +483,8 @@ TEST_F(TransferTest, ItemTheSourceHasNoRecordOf)
             c().execute(s("DELETE FROM %1").arg(s(table)));
         c().execute(s("DELETE FROM tbInvent WHERE ItemID = 'P1'"));
         const qint64 record = save(document({line("B2", 5, 3), line("P1", 3, 0.8)}));
-        auto p = posting();
-        p.checkOnHand = checkOnHand;
-        const PostOutcome out = postTransfer(c(), record, p);
+        storeSwitch("110", checkOnHand);
+        const PostOutcome out = postTransfer(c(), record, posting());
         if (checkOnHand) {
             EXPECT_EQ(out.result, PostResult::AboveOnHand);
             EXPECT_EQ(out.item, s("PIECE ONE"));
@@ -631,8 +699,8 @@ TEST_F(TransferTest, ConversionTakesTheSourcesUnitAndGivesTheCodesOwnUnit)
         TransferDocument d = document({line("A1", 2)});
         d.lines[0].isTrans = true;
         const qint64 r = save(d);
+        storeCanConvert(true);
         auto p = posting();
-        p.IsCanConvert = true;
         p.convertItems = true;
         const PostOutcome out = postTransfer(c(), r, p);
         ASSERT_EQ(out.result, PostResult::Posted);
@@ -701,7 +769,6 @@ TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
         d.lines[0].Quantity = 30;
         d.lines[0].AverageCost = 2.1162;
         auto p = posting();
-        p.IsCanConvert = k.kept;
         c().execute(s("INSERT INTO tbHospitalInfo (IsCanConvert) SELECT 0 WHERE NOT EXISTS "
                       "(SELECT 1 FROM tbHospitalInfo)"));
         c().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"), {{s("f"), k.kept ? 1 : 0}});

@@ -430,9 +430,7 @@ TEST_F(WorkflowTest, PurchaseToStock)
     EXPECT_EQ(order(conn(), po).first(), s("X"));
     // Another workstation posts that report first; POST here finds it posted and moves
     // nothing twice.
-    ReceivingPostSettings p;
-    p.IsCanConvert = hospital().IsCanConvert;
-    ASSERT_EQ(postReceiving(*other, second, p), ReceivingPostResult::Posted);
+    ASSERT_EQ(postReceiving(*other, second, ReceivingPostSettings()), ReceivingPostResult::Posted);
     {
         Replies replies;
         const int row = rowOf(*list.grdRRList, 0, QString::number(second));
@@ -609,7 +607,9 @@ TEST_P(OrderUnitsTest, OneLineCountsPacksFromTheForOrderListToTheConversion)
         w.resize(1366, 768);
         w.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath(name + s(".png")));
     };
+    // As System Setting keeps it, which the posting reads.
     hospital().IsCanConvert = c.isCanConvert;
+    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"), {{s("f"), c.isCanConvert ? 1 : 0}});
     const QString tag = QStringLiteral("-%1-%2").arg(c.packing).arg(c.isCanConvert);
     item = s("PK");
     const QString piece = s("PC");

@@ -210,9 +210,8 @@ protected:
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E0001");
         const qint64 record = saveReceiving(conn(), d, st);
-        ReceivingPostSettings p;
-        p.IsCanConvert = hospital().IsCanConvert;
-        EXPECT_EQ(postReceiving(conn(), record, p), ReceivingPostResult::Posted);
+        EXPECT_EQ(postReceiving(conn(), record, ReceivingPostSettings()),
+                  ReceivingPostResult::Posted);
         return record;
     }
     // A window shown and in front, as when opened from the menu.

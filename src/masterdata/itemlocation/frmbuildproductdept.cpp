@@ -72,6 +72,7 @@ using ItemLocation::itemAtLocation;
 using ItemLocation::itemName;
 using ItemLocation::itemPriceLimits;
 using ItemLocation::LocationEntry;
+using ItemLocation::stockCostAtLocation;
 using ItemLocation::saveLocationEntry;
 using ItemLocation::SaveOutcome;
 using ItemLocation::storedSwitch;
@@ -1092,7 +1093,9 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     txtSellingPriceOut->setText(price(item.SellingPriceOut()));
     OriginalSellingPriceIn = item.SellingPriceIn();
     OriginalSellingPriceOut = item.SellingPriceOut();
-    txtAverageCost->setText(FormatFiveDecimals(master.AverageCost));
+    // What the location holds a unit at, the figure its save would write back.
+    const double heldAt = stockCostAtLocation(conn(), location, item.ItemID).value_or(master.AverageCost);
+    txtAverageCost->setText(FormatFiveDecimals(heldAt));
     txtAverageConsumption->setText(numberText(item.AveConsumption));
     txtMinimumStockLevel->setText(numberText(item.MinimumStockLevel));
     txtMaximumStockLevel->setText(numberText(item.MaximumStockLevel));
@@ -1177,7 +1180,7 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         // A price left as shown is saved as stored, its fifth decimal included.
         {Figure::PriceIn, {txtSellingPriceIn->text(), item.storedSellingPriceIn()}},
         {Figure::PriceOut, {txtSellingPriceOut->text(), item.storedSellingPriceOut()}},
-        {Figure::AverageCost, {txtAverageCost->text(), master.AverageCost}},
+        {Figure::AverageCost, {txtAverageCost->text(), heldAt}},
         {Figure::MinStock, {txtMinimumStockLevel->text(), item.MinimumStockLevel}},
         {Figure::MaxStock, {txtMaximumStockLevel->text(), item.MaximumStockLevel}},
         {Figure::AveConsumption, {txtAverageConsumption->text(), item.AveConsumption}},

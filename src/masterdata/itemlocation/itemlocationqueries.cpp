@@ -107,6 +107,18 @@ bool itemAtLocation(Connection &conn, const QString &locationId, const QString &
                 .isEOF();
 }
 
+std::optional<double> stockCostAtLocation(Connection &conn, const QString &locationId,
+                                          const QString &itemId)
+{
+    const Recordset rs = conn.query(
+        QStringLiteral("SELECT COALESCE(AverageCost, 0) AS Cost FROM vwInvStockCost WHERE "
+                       "LocationID = :location AND ItemID = :item"),
+        {{QStringLiteral("location"), locationId}, {QStringLiteral("item"), itemId}});
+    if (rs.isEOF())
+        return std::nullopt;
+    return rs.number(QStringLiteral("Cost"));
+}
+
 std::optional<bool> storedSwitch(Connection &conn, const QString &key)
 {
     const Recordset rs =

@@ -41,6 +41,12 @@ void forEachLocationItem(Connection &conn, const LocationListFilter &filter,
 // Whether the item has a row at the location.
 bool itemAtLocation(Connection &conn, const QString &locationId, const QString &itemId);
 
+// What the location holds a unit of the item at, by vwInvStockCost's rule (its own average where
+// locations keep their own and it holds one, else the item master's); nothing when the item has
+// no row at the location.
+std::optional<double> stockCostAtLocation(Connection &conn, const QString &locationId,
+                                          const QString &itemId);
+
 // The stored value of a switch key: nothing without a row, false for a NULL or 0.
 std::optional<bool> storedSwitch(Connection &conn, const QString &key);
 

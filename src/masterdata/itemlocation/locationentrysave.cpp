@@ -232,6 +232,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
         p.insert(QStringLiteral("last"), ghwz ? QVariant(numericValue(e.companyListCost))
                                               : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
+        const bool averageKept = !added && asLoaded(e, Figure::AverageCost, e.averageCost);
         // The prices as they stood, so that a save that changes none records no price change.
         const Recordset before =
             added ? Recordset()
@@ -254,18 +255,23 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                     .arg(lastColumn),
                 p);
         } else {
+            // The average is what postings fold the location's goods into: a box left as
+            // loaded writes nothing over it, so that the save never undoes one.
+            if (averageKept)
+                p.remove(QStringLiteral("averageCost"));
             conn.execute(
                 QStringLiteral(
                     "UPDATE tbInvent SET Markup_In = :markupIn, Markup_Out = :markupOut, "
                     "SellingPriceIn = :priceIn, SellingPriceOut = :priceOut, FixedPrice = "
-                    ":fixedPrice, FixedCharge = :fixedCharge, FixedEmp = :fixedEmp, AverageCost = "
-                    ":averageCost, MinStockLevel = :minStock, %1 = :last, AveConsumption = "
+                    ":fixedPrice, FixedCharge = :fixedCharge, FixedEmp = :fixedEmp, %2"
+                    "MinStockLevel = :minStock, %1 = :last, AveConsumption = "
                     ":aveConsumption, ItemStatus = :status, GLCode = :glCode, isFloor = :isFloor, "
                     "isCeiling = :isCeiling, Floor = :floor, Ceiling = :ceiling, isADSStock = "
                     ":isADS, ADSStock = :ads, TransCode = :transCode, isConvenience = "
                     ":convenience, WithVAT = :withVat "
                     "WHERE LocationID = :location AND ItemID = :item")
-                    .arg(lastColumn),
+                    .arg(lastColumn, averageKept ? QString()
+                                                 : QStringLiteral("AverageCost = :averageCost, ")),
                 p);
         }
         // The VA and HMO values are the item's, the same on every location row. Another
@@ -351,7 +357,8 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         const auto asTyped = [&e](Figure f, const QString &text) {
             return asLoaded(e, f, text).value_or(numericValue(text));
         };
-        change.averageCost = asTyped(Figure::AverageCost, e.averageCost);
+        change.averageCost = averageKept ? before.number(QStringLiteral("AverageCost"))
+                                         : asTyped(Figure::AverageCost, e.averageCost);
         change.markupOut = asTyped(Figure::MarkupOut, e.markupOut);
         change.markupIn = asTyped(Figure::MarkupIn, e.markupIn);
         change.newPriceIn = asTyped(Figure::PriceIn, e.priceIn);
@@ -367,7 +374,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         const bool pricesKept =
             !before.isEOF() && same("Markup_In", "markupIn") && same("Markup_Out", "markupOut") &&
             same("SellingPriceIn", "priceIn") && same("SellingPriceOut", "priceOut") &&
-            same("AverageCost", "averageCost");
+            (averageKept || same("AverageCost", "averageCost"));
         if (!pricesKept)
             insertInvChangePrice(conn, change);
 

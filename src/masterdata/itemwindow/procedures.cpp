@@ -29,7 +29,9 @@ void priceChangeFromMaster(Connection &conn, const PriceChangeFromMaster &change
     conn.execute(
         QStringLiteral(
             "UPDATE tbInvent SET Markup_Out = :mout, Markup_In = :min, SellingPriceOut = :pout, "
-            "SellingPriceIn = :pin, AverageCost = :avg, RowVersion = RowVersion + 1 WHERE "
+            "SellingPriceIn = :pin, AverageCost = CASE WHEN EXISTS (SELECT 1 FROM "
+            "tbHospitalInfo h WHERE h.IsCanConvert <> 0) THEN AverageCost ELSE :avg END, "
+            "RowVersion = RowVersion + 1 WHERE "
             "ItemID = :id AND NOT EXISTS "
             "(SELECT 1 FROM tbInvLocation l WHERE l.LocationID = tbInvent.LocationID "
             "AND l.ExcludePriceUpdate = 1)"),

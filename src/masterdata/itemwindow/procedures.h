@@ -26,5 +26,6 @@ struct PriceChangeFromMaster {
 void priceChangeFromMasterSaveChange(Connection &conn, const PriceChangeFromMaster &change,
                                      const QDateTime &when, const QString &userId);
 // Inv_PriceChangeFromMaster: the item's rows at every location take the master's mark-ups,
-// selling prices and average cost, except at locations excluded from price updates.
+// selling prices and average cost, except at locations excluded from price updates; where
+// locations keep their own average (IsCanConvert) each keeps it, as its stock is valued at it.
 void priceChangeFromMaster(Connection &conn, const PriceChangeFromMaster &change);

@@ -158,9 +158,12 @@ QString movementSql(const Movement &m, const QString &onlyIf = QString())
         also += QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'");
     // The right-hand sides read the row as it was before this statement: OnHand is the stock
     // the cost is folded into.
+    // A folded average moves the row's version on, as a receipt's stored one does, so that a
+    // window that loaded the row before cannot save its old figure back over it.
     if (foldsCost(m))
-        also += QStringLiteral(", AverageCost = CASE WHEN LastZevororozCount > :t THEN "
-                               "AverageCost ELSE %1 END")
+        also += QStringLiteral(", RowVersion = RowVersion + CASE WHEN LastZevororozCount > :t "
+                               "THEN 0 ELSE 1 END, AverageCost = CASE WHEN LastZevororozCount > "
+                               ":t THEN AverageCost ELSE %1 END")
                     .arg(foldAverageSql(
                         QStringLiteral("COALESCE(OnHand, 0)"),
                         QStringLiteral("COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost "

@@ -333,6 +333,51 @@ TEST_F(LocationEntryWindowTest, SaveKeepsTheFiguresNotTouchedAsStored)
         12.345);
 }
 
+// Where locations keep their own average, the entry shows what its location holds a unit at,
+// and a save that changes only the minimum level leaves that average, and so the hospital's
+// value of the item, as it was; with one average for the hospital it shows the master's. The
+// operating room holds 10 at its own 5.00, the warehouse 10 at 9.00, the master 7.00.
+TEST_F(LocationEntryWindowTest, EntryShowsAndKeepsWhatItsLocationHoldsAUnitAt)
+{
+    const auto books = [this] {
+        return conn()
+            .scalar("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost v "
+                    "ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = '9'")
+            .toDouble();
+    };
+    for (const bool ownAverages : {true, false}) {
+        SCOPED_TRACE(ownAverages ? "own averages" : "one average");
+        conn().execute("UPDATE tbHospitalInfo SET IsCanConvert = :f", {{"f", ownAverages ? 1 : 0}});
+        conn().execute("UPDATE tbInvMaster SET AverageCost = 7 WHERE ItemID = '9'");
+        conn().execute("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '5' THEN 10 WHEN '1' "
+                       "THEN 10 ELSE 0 END, AverageCost = CASE LocationID WHEN '5' THEN 5 ELSE 9 "
+                       "END WHERE ItemID = '9'");
+        const double before = books();
+        ASSERT_NEAR(before, 140, 1e-9);
+        frmBuildProductDept &w = open();
+        w.tabBuildFile->setCurrentIndex(1);
+        ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+        EXPECT_EQ(w.txtAverageCost->text(), ownAverages ? "5.00000" : "7.00000");
+        w.txtMinimumStockLevel->setText(QStringLiteral("12"));
+        RecordedMessages messages;
+        w.cmdSave_Click();
+        ASSERT_FALSE(messages.shown().isEmpty());
+        EXPECT_EQ(messages.shown().last().text, "Item updated successfully.");
+        EXPECT_DOUBLE_EQ(conn()
+                             .scalar("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '5' "
+                                     "AND ItemID = '9'")
+                             .toDouble(),
+                         12);
+        EXPECT_DOUBLE_EQ(conn()
+                             .scalar("SELECT AverageCost FROM tbInvent WHERE LocationID = '5' AND "
+                                     "ItemID = '9'")
+                             .toDouble(),
+                         5);
+        EXPECT_NEAR(books(), before, 1e-9);
+        w.close();
+    }
+}
+
 // Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.
 TEST_F(LocationEntryWindowTest, SecondSaveComparesWithThePricesLoaded)
 {

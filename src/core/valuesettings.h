@@ -1,0 +1,34 @@
+#pragma once
+
+class Connection;
+
+// The hospital's settings that decide how a posting folds value. A posting reads them from the
+// database inside its own transaction, never from what a session or a window loaded: another
+// workstation may have changed one in System Setting since, and every posting from then on
+// follows the new one.
+namespace valuesettings
+{
+
+struct ValueSettings {
+    // Each location keeps its own average cost, and stock is kept as entered.
+    bool IsCanConvert = false;
+    bool IsRRDecimal = false;
+    // Decimals of a receipt's prices under IsRRDecimal (0 without it).
+    int RRDecimalPoint = 0;
+    // Switch 110: a transfer line above the source's on hand refuses the posting.
+    bool switch110 = false;
+    // Switches 114 and 115: a receipt's card carries gross figures, without VAT at a
+    // pharmaceutical (114) or VAT-able (115) location.
+    bool switch114 = false;
+    bool switch115 = false;
+    // Switch 215: under IsCanConvert a receipt gives every location of an item the master's
+    // new average.
+    bool switch215 = false;
+};
+
+// The settings as the database holds them now, in one statement: the hospital row's flags
+// (IsCanConvert on any row, as the stock cost rule reads it) and the switches' rows (a missing
+// row or a NULL value is off).
+ValueSettings read(Connection &conn);
+
+} // namespace valuesettings

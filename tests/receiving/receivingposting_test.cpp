@@ -1166,9 +1166,8 @@ TEST_F(ReceivingTest, VatFlagsTouchThisReportsRowsOnly)
                   "'INV-1', 'PU', 1, 1, 99)"),
                 {{s("t"), kDate}});
     const qint64 r = save(receipt());
-    ReceivingPostSettings p = posting();
-    p.switches = {s("114")};
-    postReceiving(c(), r, p);
+    storeSwitch("114", true);
+    postReceiving(c(), r, posting());
     EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE isPharmaceuticalTrans = 1 "
                            "AND RRecordNumber = :r"),
                          {{s("r"), r}})

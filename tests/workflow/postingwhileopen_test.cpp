@@ -41,7 +41,8 @@ protected:
                          "ItemID = '9')"));
         conn().execute(s("UPDATE tbInvent SET LastZevororozCount = NULL, OnHand = CASE LocationID "
                          "WHEN '5' THEN 10 WHEN '1' THEN 10 ELSE 0 END, AverageCost = CASE "
-                         "LocationID WHEN '5' THEN 5 WHEN '1' THEN 9 END WHERE ItemID = '9'"));
+                         "LocationID WHEN '5' THEN 5 WHEN '1' THEN 9 END, SellingPriceIn = COALESCE(SellingPriceIn, "
+                         "8), SellingPriceOut = COALESCE(SellingPriceOut, 9) WHERE ItemID = '9'"));
         conn().execute(s("UPDATE tbInvMaster SET AverageCost = 7 WHERE ItemID = '9'"));
     }
 
@@ -50,8 +51,9 @@ protected:
     {
         QStringList out = storedRows(
             conn(), s("SELECT LocationID, OnHand, AverageCost, SellingPriceIn, SellingPriceOut FROM "
-                      "tbInvent WHERE ItemID = '9' ORDER BY LocationID"));
-        out << storedRows(conn(), s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '9'"));
+                      "tbInvent WHERE ItemID = '9' ORDER BY LocationID"),
+            {});
+        out << storedRows(conn(), s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '9'"), {});
         out << QString::number(books(), 'f', 4);
         return out;
     }
@@ -235,7 +237,7 @@ TEST_F(PostingWhileOpen, TheSaveIsRefusedOrWhatThePostingLeftStays)
                 replies.texts.filter(QRegularExpression(s("success|changed at another"),
                                                         QRegularExpression::CaseInsensitiveOption));
             EXPECT_EQ(told.size(), 1) << replies.texts.join(u'|').toStdString();
-            EXPECT_EQ(left(), posted);
+            EXPECT_EQ(left().join(u'\n').toStdString(), posted.join(u'\n').toStdString());
         }
     }
 }

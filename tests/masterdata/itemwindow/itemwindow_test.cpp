@@ -376,7 +376,9 @@ TEST_F(ItemWindowTest, PriceChangeDialogTriggers)
     EXPECT_DOUBLE_EQ(
         conn().scalar("SELECT MarkupOut FROM tbInvMaster WHERE ItemID = '1'").toDouble(), 20);
 
-    // The in-patient mark-up, with the locations following.
+    // The in-patient mark-up, with the locations following; a location that keeps its own
+    // average (the hospital's IsCanConvert) keeps it, as its stock is valued at it.
+    conn().execute("UPDATE tbInvent SET AverageCost = 1.5 WHERE ItemID = '1' AND LocationID = '1'");
     w.txtMarkupOut->setText("20");
     w.txtMarkupIn->setText("35");
     ModalRunner::setHandler([](QDialog &d) {
@@ -398,6 +400,11 @@ TEST_F(ItemWindowTest, PriceChangeDialogTriggers)
             .scalar("SELECT Markup_In FROM tbInvent WHERE ItemID = '1' AND LocationID = '1'")
             .toDouble(),
         35);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar("SELECT AverageCost FROM tbInvent WHERE ItemID = '1' AND LocationID = '1'")
+            .toDouble(),
+        1.5);
     EXPECT_GT(conn().scalar("SELECT COUNT(*) FROM tbInvChangePrice WHERE ItemID = '1'").toInt(), 0);
 }
 

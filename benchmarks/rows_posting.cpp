@@ -89,9 +89,9 @@ qint64 saveDocument(Connection &conn, const QString &target, const QStringList &
 
 TransferPostSettings postSettings()
 {
+    // Each location keeps its own average cost, as the data set's hospital says: the target's
+    // folds in what arrives.
     TransferPostSettings p;
-    // Each location keeps its own average cost: the target's folds in what arrives.
-    p.IsCanConvert = true;
     p.EmployeeCode = s("ADMIN");
     return p;
 }

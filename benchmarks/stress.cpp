@@ -103,6 +103,8 @@ qint64 counterSum(Connection &conn)
 void prepareStressStock(Connection &conn, int items)
 {
     Transaction tx(conn);
+    // Each location keeps its own average cost, which receipts and transfers in fold into.
+    conn.execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('STRESS', 1)"));
     conn.execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status, WDCounter) VALUES "
                    "('1', 'STRESS SOURCE', 'A', 0), ('2', 'STRESS TARGET', 'A', 0)"));
     const QDateTime opened(QDate::currentDate().addDays(-1), QTime(8, 0));
@@ -169,7 +171,6 @@ void transferRound(Connection &conn, std::mt19937_64 &rng, int items,
             .arg(record)
             .arg(doc.LocationID, doc.TargetLocationID, logged.join(QLatin1Char(' '))));
     TransferPostSettings post;
-    post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
     log(s("posting T %1").arg(record));
     const PostOutcome out = retried([&] { return postTransfer(conn, record, post); });
@@ -210,8 +211,6 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     });
     log(s("saved R %1 %2 %3").arg(record).arg(doc.LocationID, logged.join(QLatin1Char(' '))));
     ReceivingPostSettings post;
-    // Each location keeps its own average cost, which a receipt folds its goods into.
-    post.IsCanConvert = true;
     post.EmployeeCode = s("STRESS");
     log(s("posting R %1").arg(record));
     const ReceivingPostResult out = retried([&] { return postReceiving(conn, record, post); });
@@ -432,10 +431,11 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
             broken << s("%1 is posted but no worker committed it").arg(it.key());
 
     // The model: each item's movements in the order they reached its stock card, with the
-    // quantities and costs of the log. Receipts fold into the item's moving average cost from
-    // the hospital's on hand of it (every location's): A' = T/Q when that is 0 or less, else
-    // (H*A + T)/(H + Q), kept to the column's six decimals; the location's own average folds
-    // the same way from its own A and on hand, kept to six decimals on PostgreSQL only. A
+    // quantities and costs of the log. A receipt folds into the location's own average from its
+    // own A and on hand: A' = T/Q when that is 0 or less, else (H*A + T)/(H + Q), kept to six
+    // decimals on PostgreSQL only; the item's average becomes the hospital's value of it (each
+    // location's on hand at its own average) over its on hand, kept to the column's six
+    // decimals. A
     // transfer's lines fold the same way, one by one, into the target's own average (T the line's
     // pieces at the source's average as it stands then, whatever cost the line was saved with; H
     // the target's on hand), kept to six decimals on PostgreSQL only, as SQLite stores what it
@@ -521,11 +521,16 @@ QStringList checkStressLog(Connection &conn, const QStringList &log)
             double &h = onHand[at];
             double &a = cost[item];
             double &own = locationCost[at];
+            double value = 0;
+            for (const char *location : {"1", "2"}) {
+                const QString there = item + QLatin1Char('|') + QLatin1String(location);
+                value += onHand.value(there) * locationCost.value(there);
+            }
             own = StockLedger::foldAverage(h, own != 0 ? own : a, q, t);
             if (conn.isPostgres())
                 own = sixDecimals(own);
             double &all = hospital[item];
-            a = sixDecimals(StockLedger::foldAverage(all, a, q, t));
+            a = sixDecimals(StockLedger::hospitalAverage(value + t, all + q, a));
             h += q;
             all += q;
             ++receipts[item];

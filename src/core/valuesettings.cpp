@@ -22,9 +22,7 @@ ValueSettings read(Connection &conn)
                        "RRDecimalPoint, %1, %2, %3, %4")
             .arg(on("110"), on("114"), on("115"), on("215")));
     ValueSettings out;
-    const auto flag = [&rs](const char *column) {
-        return rs.integer(QLatin1String(column)) != 0;
-    };
+    const auto flag = [&rs](const char *column) { return rs.integer(QLatin1String(column)) != 0; };
     out.IsCanConvert = flag("CanConvert");
     out.IsRRDecimal = flag("RRDecimal");
     out.RRDecimalPoint = out.IsRRDecimal ? int(rs.integer(QStringLiteral("RRDecimalPoint"))) : 0;

@@ -231,8 +231,8 @@ protected:
     // A receipt (or with `corrects`, the correction of that posted receipt) of `quantity` units
     // of `packing` pieces at `location` costing `total`, posted; its record number, 0 when the
     // posting refused it.
-    qint64 receive(bool isCanConvert, const char *location, const char *item, double quantity,
-                   double packing, double total, qint64 corrects = 0,
+    qint64 receive(const char *location, const char *item, double quantity, double packing,
+                   double total, qint64 corrects = 0,
                    const QDateTime &when = QDateTime(QDate(2026, 3, 1), QTime(8, 0)),
                    bool allLocations = false)
     {
@@ -263,12 +263,15 @@ protected:
                         {"p", packing},
                         {"n", total / quantity},
                         {"t", sign * total}});
+        // Switch 215 and the decimal point as System Setting stores them, where the posting
+        // reads them (IsCanConvert: reset).
+        conn().execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '215'"));
+        conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('215', :v)"),
+                       {{"v", allLocations ? 1 : 0}});
+        conn().execute(s("UPDATE tbHospitalInfo SET IsRRDecimal = :d, RRDecimalPoint = :p"),
+                       {{"d", rrDecimals >= 0 ? 1 : 0}, {"p", std::max(rrDecimals, 0)}});
         ReceivingPostSettings st;
         st.EmployeeCode = s("E2");
-        st.IsCanConvert = isCanConvert;
-        st.enableRRUpdateAvgCostAllLocation = allLocations;
-        st.IsRRDecimal = rrDecimals >= 0;
-        st.RRDecimalPoint = std::max(rrDecimals, 0);
         QString refusal;
         const ReceivingPostResult done = postReceiving(conn(), r, st, &refusal);
         return done == ReceivingPostResult::Posted ? r : 0;
@@ -276,8 +279,8 @@ protected:
     // A return to the supplier of goods `invoice` received (or with `corrects`, the correction
     // of that posted return), posted; its record number, 0 when refused. The line carries the
     // master's average, as the window shows it.
-    qint64 giveBack(bool isCanConvert, const char *location, const char *item, double quantity,
-                    qint64 invoice, qint64 corrects = 0,
+    qint64 giveBack(const char *location, const char *item, double quantity, qint64 invoice,
+                    qint64 corrects = 0,
                     const QDateTime &when = QDateTime(QDate(2026, 3, 1), QTime(9, 0)))
     {
         const qint64 r = nextRecord("tbInvRRHeader");
@@ -303,13 +306,12 @@ protected:
             {{"r", r}, {"i", QLatin1String(item)}, {"q", (corrects ? -1 : 1) * quantity}});
         ReceivingPostSettings st;
         st.EmployeeCode = s("E2");
-        st.IsCanConvert = isCanConvert;
         QString refusal;
         return postReceiving(conn(), r, st, &refusal) == ReceivingPostResult::Posted ? r : 0;
     }
     // A transfer of `quantity` of the item, saved and posted; its record number, 0 when refused.
-    qint64 transfer(bool isCanConvert, const char *from, const char *to, const char *item,
-                    double quantity, const QDateTime &when, bool correction = false,
+    qint64 transfer(const char *from, const char *to, const char *item, double quantity,
+                    const QDateTime &when, bool correction = false,
                     const QString &number = s("NEW"))
     {
         TransferDocument doc;
@@ -753,14 +755,14 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         reset(k.isCanConvert);
-        ASSERT_NE(receive(k.isCanConvert, "4", "912", 20, 1, 200, 0, on(3, 1)), 0);
-        ASSERT_NE(receive(k.isCanConvert, "3", "912", 10, 1, 400, 0, on(3, 2)), 0);
-        ASSERT_NE(receive(k.isCanConvert, "4", "912", 10, 1, 1000, 0, on(4, 2)), 0);
-        ASSERT_NE(receive(k.isCanConvert, "3", "912", 10, 1, 1000, 0, on(4, 2)), 0);
+        ASSERT_NE(receive("4", "912", 20, 1, 200, 0, on(3, 1)), 0);
+        ASSERT_NE(receive("3", "912", 10, 1, 400, 0, on(3, 2)), 0);
+        ASSERT_NE(receive("4", "912", 10, 1, 1000, 0, on(4, 2)), 0);
+        ASSERT_NE(receive("3", "912", 10, 1, 1000, 0, on(4, 2)), 0);
         if (k.transfer)
-            ASSERT_NE(transfer(k.isCanConvert, "4", "3", "912", 10, on(3, 28)), 0);
+            ASSERT_NE(transfer("4", "3", "912", 10, on(3, 28)), 0);
         else
-            ASSERT_NE(receive(k.isCanConvert, "4", "912", 10, 1, 400, 0, on(3, 10)), 0);
+            ASSERT_NE(receive("4", "912", 10, 1, 400, 0, on(3, 10)), 0);
         MonitoringScope march;
         march.period = monitoringPeriod(on(3, 1), on(3, 31), false);
         QMap<QString, double> ending;
@@ -811,15 +813,15 @@ TEST_F(StockValueTest, AnUpgradedCardIsStampedAsItsPostingsStampIt)
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "own averages" : "one average");
         reset(isCanConvert);
-        ASSERT_NE(receive(isCanConvert, "3", "912", 10, 1, 200, 0, on(1)), 0);
-        ASSERT_NE(receive(isCanConvert, "1", "912", 10, 1, 50, 0, on(1, 9)), 0);
-        ASSERT_NE(transfer(isCanConvert, "1", "3", "912", 4, on(2)), 0);
-        ASSERT_NE(receive(isCanConvert, "3", "912", 10, 1, 300, 0, on(3)), 0);
-        ASSERT_NE(transfer(isCanConvert, "3", "1", "912", 6, on(4)), 0);
-        ASSERT_NE(receive(isCanConvert, "1", "912", 5, 1, 100, 0, on(5)), 0);
-        const qint64 last = receive(isCanConvert, "1", "912", 5, 1, 40, 0, on(5, 10));
+        ASSERT_NE(receive("3", "912", 10, 1, 200, 0, on(1)), 0);
+        ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1, 9)), 0);
+        ASSERT_NE(transfer("1", "3", "912", 4, on(2)), 0);
+        ASSERT_NE(receive("3", "912", 10, 1, 300, 0, on(3)), 0);
+        ASSERT_NE(transfer("3", "1", "912", 6, on(4)), 0);
+        ASSERT_NE(receive("1", "912", 5, 1, 100, 0, on(5)), 0);
+        const qint64 last = receive("1", "912", 5, 1, 40, 0, on(5, 10));
         ASSERT_NE(last, 0);
-        ASSERT_NE(receive(isCanConvert, "1", "912", 2, 1, 16, last, on(6)), 0);
+        ASSERT_NE(receive("1", "912", 2, 1, 16, last, on(6)), 0);
         if (isCanConvert) {
             const auto stampOf = [this](const char *code, int day) {
                 return conn()
@@ -949,15 +951,13 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
                 qint64 invoice = 0, back = 0, moved = 0;
                 if (d.doc == Doc::Correction || d.doc == Doc::Return ||
                     d.doc == Doc::ReturnCorrection) {
-                    ASSERT_NE(invoice = receive(isCanConvert, "1", "903", 10, 1, 300, 0, at), 0);
+                    ASSERT_NE(invoice = receive("1", "903", 10, 1, 300, 0, at), 0);
                 }
                 if (d.doc == Doc::ReturnCorrection) {
-                    ASSERT_NE(back =
-                                  giveBack(isCanConvert, "1", "903", 4, invoice, 0, at.addSecs(60)),
-                              0);
+                    ASSERT_NE(back = giveBack("1", "903", 4, invoice, 0, at.addSecs(60)), 0);
                 }
                 if (d.doc == Doc::WithdrawalCorrection || d.doc == Doc::Reversal) {
-                    ASSERT_NE(moved = transfer(isCanConvert, "1", "3", "903", 6, at), 0);
+                    ASSERT_NE(moved = transfer("1", "3", "903", 6, at), 0);
                 }
                 // Units issued before any came: the room owes 5 and the ward nothing, or the
                 // ward owes 4.
@@ -973,33 +973,33 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
                 const QDateTime when = at.addSecs(120);
                 switch (d.doc) {
                 case Doc::Receipt:
-                    ASSERT_NE(receive(isCanConvert, "1", "903", 10, 1, 300, 0, when), 0);
+                    ASSERT_NE(receive("1", "903", 10, 1, 300, 0, when), 0);
                     expected = 300;
                     break;
                 case Doc::ReceiptBelowZero:
                     // The goods' own 30 a unit settles the 5 owed, issued at the old average
                     // (the room's own, or the hospital's, which owes them all).
-                    ASSERT_NE(receive(isCanConvert, "1", "903", 10, 1, 300, 0, when), 0);
+                    ASSERT_NE(receive("1", "903", 10, 1, 300, 0, when), 0);
                     expected = 300 + 5 * (room - 30);
                     EXPECT_NEAR(heldAt("1", "903"), 30, 1e-6);
                     break;
                 case Doc::TransferBelowZero:
                     // The ward's 4 owed are settled at the room's cost; with one average for
                     // the hospital nothing moves its value.
-                    ASSERT_NE(transfer(isCanConvert, "1", "3", "903", 6, when), 0);
+                    ASSERT_NE(transfer("1", "3", "903", 6, when), 0);
                     expected = isCanConvert ? 4 * (ward - room) : 0;
                     break;
                 case Doc::Correction:
                     // 3 of the 10 at 30 go back: the room's average unfolds them.
-                    ASSERT_NE(receive(isCanConvert, "1", "903", 3, 1, 90, invoice, when), 0);
+                    ASSERT_NE(receive("1", "903", 3, 1, 90, invoice, when), 0);
                     expected = -90;
                     break;
                 case Doc::Return:
-                    ASSERT_NE(giveBack(isCanConvert, "1", "903", 4, invoice, 0, when), 0);
+                    ASSERT_NE(giveBack("1", "903", 4, invoice, 0, when), 0);
                     expected = -4 * room;
                     break;
                 case Doc::ReturnCorrection:
-                    ASSERT_NE(giveBack(isCanConvert, "1", "903", 4, invoice, back, when), 0);
+                    ASSERT_NE(giveBack("1", "903", 4, invoice, back, when), 0);
                     expected = 4 * room;
                     break;
                 case Doc::Count: {
@@ -1027,7 +1027,7 @@ TEST_F(StockValueTest, EveryDocumentChangesTheBooksByWhatItBrings)
                     break;
                 }
                 case Doc::Transfer:
-                    ASSERT_NE(transfer(isCanConvert, "1", "3", "903", 6, when), 0);
+                    ASSERT_NE(transfer("1", "3", "903", 6, when), 0);
                     break;
                 case Doc::WithdrawalCorrection:
                     // The room is credited back; the ward keeps what it received.
@@ -1081,8 +1081,8 @@ TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
         const double ward = 100 * heldAt("3", "903");
         const double before = books();
 
-        ASSERT_NE(receive(k.isCanConvert, "1", "903", 10, 12, 1200, 0,
-                          QDateTime(QDate(2026, 3, 1), QTime(8, 0)), k.allLocations),
+        ASSERT_NE(receive("1", "903", 10, 12, 1200, 0, QDateTime(QDate(2026, 3, 1), QTime(8, 0)),
+                          k.allLocations),
                   0);
         EXPECT_NEAR(master("903"), k.master, 1e-4);
         EXPECT_NEAR(books() - before, 1200, 1e-2);
@@ -1117,7 +1117,7 @@ TEST_F(StockValueTest, TheDecimalPointRoundsNoAverage)
         for (int i = 0; i < 30; ++i) {
             const double qty = std::uniform_int_distribution<int>(1, 7)(random);
             const double total = qty * std::uniform_int_distribution<int>(500, 900)(random) / 100.0;
-            ASSERT_NE(receive(isCanConvert, "1", "903", qty, 1, total), 0);
+            ASSERT_NE(receive("1", "903", qty, 1, total), 0);
             received += total;
         }
         rrDecimals = -1;
@@ -1156,12 +1156,12 @@ TEST_F(StockValueTest, ACorrectionNeverTakesAnAverageBelowZero)
             reset(isCanConvert);
             conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
             held("1", "903", 20, own);
-            const qint64 r = receive(isCanConvert, "1", "903", 10, 12, 1200, 0, at);
+            const qint64 r = receive("1", "903", 10, 12, 1200, 0, at);
             ASSERT_NE(r, 0);
             EXPECT_NEAR(heldAt("1", "903"), received, 1e-4);
             // Moved on to the ward, or used up (counted down) where one average values all.
             if (k.movedOn > 0 && isCanConvert) {
-                ASSERT_NE(transfer(true, "1", "3", "903", k.movedOn, at.addSecs(60)), 0);
+                ASSERT_NE(transfer("1", "3", "903", k.movedOn, at.addSecs(60)), 0);
             }
             if (k.movedOn > 0 && !isCanConvert) {
                 CountEntry count;
@@ -1175,7 +1175,7 @@ TEST_F(StockValueTest, ACorrectionNeverTakesAnAverageBelowZero)
             }
             const double before = books();
             const double roomBefore = heldAt("1", "903");
-            ASSERT_NE(receive(isCanConvert, "1", "903", 10, 12, 1200, r, at.addSecs(120)), 0);
+            ASSERT_NE(receive("1", "903", 10, 12, 1200, r, at.addSecs(120)), 0);
             EXPECT_NEAR(onHand("1", "903"), k.left, 1e-9);
             EXPECT_GE(lowestAverage(), 0);
             EXPECT_NEAR(lastCardCost("1", "903"), k.card, 1e-4);
@@ -1202,18 +1202,18 @@ TEST_F(StockValueTest, AReturnCardsWhatLeft)
         reset(isCanConvert);
         conn().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = '903'"));
         held("1", "903", 20, 4.0);
-        const qint64 invoice = receive(isCanConvert, "1", "903", 10, 1, 40);
+        const qint64 invoice = receive("1", "903", 10, 1, 40);
         ASSERT_NE(invoice, 0);
         // Setting on: 30 at 4 in the room, all the hospital holds, and the master at 4 with it;
         // off: 30 pieces at 4.6667.
         const double cost = heldAt("1", "903");
         double before = books();
-        const qint64 back = giveBack(isCanConvert, "1", "903", 5, invoice);
+        const qint64 back = giveBack("1", "903", 5, invoice);
         ASSERT_NE(back, 0);
         EXPECT_NEAR(lastCardCost("1", "903"), cost, 1e-6);
         EXPECT_NEAR(books() - before, -5 * cost, 1e-3);
         before = books();
-        ASSERT_NE(giveBack(isCanConvert, "1", "903", 2, invoice, back), 0);
+        ASSERT_NE(giveBack("1", "903", 2, invoice, back), 0);
         EXPECT_NEAR(lastCardCost("1", "903"), cost, 1e-6);
         EXPECT_NEAR(books() - before, 2 * cost, 1e-3);
         EXPECT_EQ(masterApart(), "");
@@ -1355,8 +1355,8 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                            .arg(total)
                            .arg(allLocations ? ", switch 215" : "",
                                 rrDecimals >= 0 ? ", decimal point" : "");
-                if (const qint64 r = receive(isCanConvert, loc, item, qty, packing, total, 0, clock,
-                                             allLocations)) {
+                if (const qint64 r =
+                        receive(loc, item, qty, packing, total, 0, clock, allLocations)) {
                     receipts << Posted{r, loc, item, qty, total, packing};
                     expected = total + settled(stock, total / pieces);
                 }
@@ -1374,8 +1374,8 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 const double cost = p.total / p.quantity / (isCanConvert ? 1 : p.packing);
                 const double at = heldAt(p.location, p.item);
                 what = s("correction of %1 of receipt %2").arg(qty).arg(p.record);
-                if (receive(isCanConvert, p.location, p.item, qty, p.packing,
-                            qty * p.total / p.quantity, p.record, clock)) {
+                if (receive(p.location, p.item, qty, p.packing, qty * p.total / p.quantity,
+                            p.record, clock)) {
                     p.corrected = true;
                     const double left = lastCardCost(p.location, p.item);
                     // The goods' own cost where the average unfolds them, else what the
@@ -1394,8 +1394,7 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 const Posted &p = receipts[pick(0, int(receipts.size()) - 1)];
                 const double qty = pick(1, 5), at = heldAt(p.location, p.item);
                 what = s("return of %1 of receipt %2").arg(qty).arg(p.record);
-                if (const qint64 r =
-                        giveBack(isCanConvert, p.location, p.item, qty, p.record, 0, clock)) {
+                if (const qint64 r = giveBack(p.location, p.item, qty, p.record, 0, clock)) {
                     returns << Posted{r, p.location, p.item, qty, double(p.record)};
                     expected = -qty * at;
                 }
@@ -1409,8 +1408,7 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     continue;
                 const double at = heldAt(p.location, p.item);
                 what = s("correction of return %1").arg(p.record);
-                if (giveBack(isCanConvert, p.location, p.item, p.quantity, qint64(p.total),
-                             p.record, clock)) {
+                if (giveBack(p.location, p.item, p.quantity, qint64(p.total), p.record, clock)) {
                     p.corrected = true;
                     expected = p.quantity * at;
                 }
@@ -1460,7 +1458,7 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     continue;
                 const std::pair<double, double> target{onHandAt(to, item), heldAt(to, item)};
                 what = s("transfer of %1 %2 from %3 to %4").arg(qty).arg(item, loc, to);
-                if (const qint64 r = transfer(isCanConvert, loc, to, item, qty, clock)) {
+                if (const qint64 r = transfer(loc, to, item, qty, clock)) {
                     transfers << std::pair{r, item};
                     if (isCanConvert)
                         expected = settled(target, heldBefore);

@@ -306,8 +306,7 @@ TEST_F(ReceivingLocksTest, APostingIntoTheMasterAndATransferBetweenTwoOtherLocat
                 sp_Inv_Update_ItemToItemWithdrawal(conn, one);
                 tx.commit();
             };
-        else
-        {
+        else {
             c().execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '215'"));
             c().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('215', :v)"),
                         {{s("v"), k.flow == Switch215 ? 1 : 0}});

@@ -41,7 +41,8 @@ protected:
                          "ItemID = '9')"));
         conn().execute(s("UPDATE tbInvent SET LastZevororozCount = NULL, OnHand = CASE LocationID "
                          "WHEN '5' THEN 10 WHEN '1' THEN 10 ELSE 0 END, AverageCost = CASE "
-                         "LocationID WHEN '5' THEN 5 WHEN '1' THEN 9 END, SellingPriceIn = COALESCE(SellingPriceIn, "
+                         "LocationID WHEN '5' THEN 5 WHEN '1' THEN 9 END, SellingPriceIn = "
+                         "COALESCE(SellingPriceIn, "
                          "8), SellingPriceOut = COALESCE(SellingPriceOut, 9) WHERE ItemID = '9'"));
         conn().execute(s("UPDATE tbInvMaster SET AverageCost = 7 WHERE ItemID = '9'"));
     }
@@ -50,8 +51,9 @@ protected:
     QStringList left()
     {
         QStringList out = storedRows(
-            conn(), s("SELECT LocationID, OnHand, AverageCost, SellingPriceIn, SellingPriceOut FROM "
-                      "tbInvent WHERE ItemID = '9' ORDER BY LocationID"),
+            conn(),
+            s("SELECT LocationID, OnHand, AverageCost, SellingPriceIn, SellingPriceOut FROM "
+              "tbInvent WHERE ItemID = '9' ORDER BY LocationID"),
             {});
         out << storedRows(conn(), s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '9'"), {});
         out << QString::number(books(), 'f', 4);
@@ -87,12 +89,13 @@ protected:
         EXPECT_EQ(postTransfer(other, r, posting).result, PostResult::Posted);
         return r;
     }
-    // A receipt of 5 of item 9 at the operating room for 40.00, saved and posted at the other
-    // workstation; `reprices` asks for the item's prices at every location.
-    static void receipt(Connection &other, bool reprices)
+    // A receipt of `quantity` of item 9 at `location` for `total`, saved; `reprices` asks for
+    // the item's prices at every location.
+    static qint64 savedReceipt(Connection &conn, const char *location, double quantity,
+                               double total, bool reprices = false)
     {
         ReceivingDocument d;
-        d.LocationID = s("5");
+        d.LocationID = s(location);
         d.SupplierID = s("1");
         d.TransDate = QDateTime::currentDateTime();
         static int invoices = 0;
@@ -100,24 +103,28 @@ protected:
         d.TransType = s("1");
         ReceivingLine l;
         l.ItemID = s("9");
-        l.Quantity = 5;
+        l.Quantity = quantity;
         l.Packing = 1;
-        l.TotalNetCost = 40;
-        l.NetCost = 8;
-        l.ListCost = 8;
+        l.TotalNetCost = total;
+        l.NetCost = l.ListCost = total / quantity;
         l.isUpdateAllLoc = reprices;
         d.lines = {l};
         ReceivingSaveSettings saving;
         saving.EmployeeCode = s("E2");
-        const qint64 r = saveReceiving(other, d, saving);
-        ReceivingPostSettings posting;
-        posting.EmployeeCode = s("E2");
-        EXPECT_EQ(postReceiving(other, r, posting), ReceivingPostResult::Posted);
+        saving.IsCanConvert = hospital().IsCanConvert;
+        return saveReceiving(conn, d, saving);
     }
-    // One movement of item 9 at the operating room through the stock ledger, in its own
-    // transaction, the item locked first as a posting locks it.
-    static void moved(Connection &other,
-                      const std::function<void(Connection &, StockLedger::Movement &)> &post)
+    // 5 of item 9 at the operating room for 40.00, saved and posted at the other workstation.
+    static void receipt(Connection &other, bool reprices)
+    {
+        const qint64 r = savedReceipt(other, "5", 5, 40, reprices);
+        EXPECT_EQ(postReceiving(other, r, ReceivingPostSettings()), ReceivingPostResult::Posted);
+    }
+    // `quantity` of item 9 moved at the operating room through the stock ledger's `post`, in
+    // its own transaction, the item locked first as a posting locks it; a conversion's arrival
+    // at 8.00 without `post`.
+    using LedgerPost = StockLedger::Posted (*)(Connection &, const StockLedger::Movement &);
+    static void moved(Connection &other, double quantity, LedgerPost post = nullptr)
     {
         Transaction tx(other);
         StockLedger::lockItems(other, s("5"), QStringList{s("9")});
@@ -128,8 +135,14 @@ protected:
         m.RefNum = s("MEANWHILE");
         m.UserID = s("E2");
         m.TargetLocationID = s("1");
+        m.Quantity = quantity;
         m.AverageCost = StockLedger::stockCost(other, s("9"), s("5"));
-        post(other, m);
+        if (post) {
+            post(other, m);
+        } else {
+            m.AverageCost = 8.0;
+            StockLedger::postConvertedIn(other, m, StockLedger::locationsKeepAverageCost(other));
+        }
         tx.commit();
     }
 
@@ -139,46 +152,21 @@ protected:
     };
     static QList<Posting> postings()
     {
-        using StockLedger::Movement;
         return {
             {"receipt", [](Connection &c) { receipt(c, false); }},
             {"receipt that reprices", [](Connection &c) { receipt(c, true); }},
             {"transfer in", [](Connection &c) { transfer(c, "1", "5", 5); }},
             {"transfer out", [](Connection &c) { transfer(c, "5", "1", 5); }},
-            {"reversal", [](Connection &c) {
+            {"reversal",
+             [](Connection &c) {
                  reversePostedTransaction(c, transfer(c, "5", "1", 5), s("E2"), s("5"), s("1"));
              }},
-            {"count", [](Connection &c) {
-                 moved(c, [](Connection &o, Movement &m) {
-                     m.Quantity = 8;
-                     StockLedger::postCount(o, m);
-                 });
-             }},
-            {"return", [](Connection &c) {
-                 moved(c, [](Connection &o, Movement &m) {
-                     m.Quantity = 2;
-                     StockLedger::postReturnToSupplier(o, m);
-                 });
-             }},
-            {"credit memo", [](Connection &c) {
-                 moved(c, [](Connection &o, Movement &m) {
-                     m.Quantity = 2;
-                     StockLedger::postCreditMemo(o, m);
-                 });
-             }},
-            {"withdrawal correction", [](Connection &c) {
-                 moved(c, [](Connection &o, Movement &m) {
-                     m.Quantity = 2;
-                     StockLedger::postWithdrawalCorrection(o, m);
-                 });
-             }},
-            {"conversion", [](Connection &c) {
-                 moved(c, [](Connection &o, Movement &m) {
-                     m.Quantity = 5;
-                     m.AverageCost = 8.0;
-                     StockLedger::postConvertedIn(o, m, StockLedger::locationsKeepAverageCost(o));
-                 });
-             }},
+            {"count", [](Connection &c) { moved(c, 8, StockLedger::postCount); }},
+            {"return", [](Connection &c) { moved(c, 2, StockLedger::postReturnToSupplier); }},
+            {"credit memo", [](Connection &c) { moved(c, 2, StockLedger::postCreditMemo); }},
+            {"withdrawal correction",
+             [](Connection &c) { moved(c, 2, StockLedger::postWithdrawalCorrection); }},
+            {"conversion", [](Connection &c) { moved(c, 5); }},
         };
     }
 
@@ -233,9 +221,8 @@ TEST_F(PostingWhileOpen, TheSaveIsRefusedOrWhatThePostingLeftStays)
             });
             EXPECT_EQ(conn().transactionDepth(), 0);
             // Told once, one way or the other.
-            const QStringList told =
-                replies.texts.filter(QRegularExpression(s("success|changed at another"),
-                                                        QRegularExpression::CaseInsensitiveOption));
+            const QStringList told = replies.texts.filter(QRegularExpression(
+                s("success|changed at another"), QRegularExpression::CaseInsensitiveOption));
             EXPECT_EQ(told.size(), 1) << replies.texts.join(u'|').toStdString();
             EXPECT_EQ(left().join(u'\n').toStdString(), posted.join(u'\n').toStdString());
         }
@@ -252,23 +239,7 @@ TEST_F(PostingWhileOpen, AReceiptFollowsCanConvertAsTheDatabaseHoldsIt)
     conn().execute(s("UPDATE tbInvMaster SET AverageCost = 8.30 WHERE ItemID = '9'"));
     conn().execute(s("UPDATE tbInvent SET AverageCost = 8.30, OnHand = CASE LocationID WHEN "
                      "'1' THEN -30 WHEN '5' THEN 165 ELSE 0 END WHERE ItemID = '9'"));
-    ReceivingDocument d;
-    d.LocationID = s("1");
-    d.SupplierID = s("1");
-    d.TransDate = QDateTime::currentDateTime();
-    d.TransNum = s("INV-SETTING");
-    d.TransType = s("1");
-    ReceivingLine l;
-    l.ItemID = s("9");
-    l.Quantity = 50;
-    l.Packing = 1;
-    l.TotalNetCost = 500;
-    l.NetCost = l.ListCost = 10;
-    d.lines = {l};
-    ReceivingSaveSettings saving;
-    saving.EmployeeCode = s("E1");
-    saving.IsCanConvert = hospital().IsCanConvert;
-    const qint64 r = saveReceiving(conn(), d, saving);
+    const qint64 r = savedReceipt(conn(), "1", 50, 500);
     frmRRHeader list;
     list.ShowForm(s("PU"), QIcon());
     // System Setting saved at another workstation.
@@ -276,7 +247,9 @@ TEST_F(PostingWhileOpen, AReceiptFollowsCanConvertAsTheDatabaseHoldsIt)
     const double before = books();
     {
         Replies replies;
-        replies.ask = [](const QString &text) { return !text.startsWith(s("Do you want to print")); };
+        replies.ask = [](const QString &text) {
+            return !text.startsWith(s("Do you want to print"));
+        };
         FlexGrid &g = *list.grdRRList;
         int row = -1;
         for (int i = 1; i < g.Rows(); ++i)
@@ -289,6 +262,7 @@ TEST_F(PostingWhileOpen, AReceiptFollowsCanConvertAsTheDatabaseHoldsIt)
     list.close();
     ASSERT_EQ(receivingStatus(conn(), r), s("P"));
     EXPECT_NEAR(books() - before, 500, 1e-3);
-    EXPECT_NEAR(conn().scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '9'")).toDouble(),
-                1620.5 / 185, 1e-6);
+    EXPECT_NEAR(
+        conn().scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = '9'")).toDouble(),
+        1620.5 / 185, 1e-6);
 }

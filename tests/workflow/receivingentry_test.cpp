@@ -165,7 +165,8 @@ TEST_P(DealReceivedInFull, AcceptedPostedAndOneMoreRefusedOnce)
 {
     const bool canConvert = GetParam();
     hospital().IsCanConvert = canConvert;
-    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"), {{s("f"), canConvert ? 1 : 0}});
+    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
+                   {{s("f"), canConvert ? 1 : 0}});
     const int packing = canConvert ? 10 : 1;
     const QString po = order(20, 2, packing);
     when<frmListPO>([&](frmListPO &picker) {

@@ -609,7 +609,8 @@ TEST_P(OrderUnitsTest, OneLineCountsPacksFromTheForOrderListToTheConversion)
     };
     // As System Setting keeps it, which the posting reads.
     hospital().IsCanConvert = c.isCanConvert;
-    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"), {{s("f"), c.isCanConvert ? 1 : 0}});
+    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
+                   {{s("f"), c.isCanConvert ? 1 : 0}});
     const QString tag = QStringLiteral("-%1-%2").arg(c.packing).arg(c.isCanConvert);
     item = s("PK");
     const QString piece = s("PC");

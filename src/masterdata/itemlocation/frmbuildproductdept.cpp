@@ -72,9 +72,9 @@ using ItemLocation::itemAtLocation;
 using ItemLocation::itemName;
 using ItemLocation::itemPriceLimits;
 using ItemLocation::LocationEntry;
-using ItemLocation::stockCostAtLocation;
 using ItemLocation::saveLocationEntry;
 using ItemLocation::SaveOutcome;
+using ItemLocation::stockCostAtLocation;
 using ItemLocation::storedSwitch;
 
 namespace
@@ -1094,7 +1094,8 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     OriginalSellingPriceIn = item.SellingPriceIn();
     OriginalSellingPriceOut = item.SellingPriceOut();
     // What the location holds a unit at, the figure its save would write back.
-    const double heldAt = stockCostAtLocation(conn(), location, item.ItemID).value_or(master.AverageCost);
+    const double heldAt =
+        stockCostAtLocation(conn(), location, item.ItemID).value_or(master.AverageCost);
     txtAverageCost->setText(FormatFiveDecimals(heldAt));
     txtAverageConsumption->setText(numberText(item.AveConsumption));
     txtMinimumStockLevel->setText(numberText(item.MinimumStockLevel));

@@ -270,8 +270,8 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                     ":isADS, ADSStock = :ads, TransCode = :transCode, isConvenience = "
                     ":convenience, WithVAT = :withVat "
                     "WHERE LocationID = :location AND ItemID = :item")
-                    .arg(lastColumn, averageKept ? QString()
-                                                 : QStringLiteral("AverageCost = :averageCost, ")),
+                    .arg(lastColumn,
+                         averageKept ? QString() : QStringLiteral("AverageCost = :averageCost, ")),
                 p);
         }
         // The VA and HMO values are the item's, the same on every location row. Another

@@ -501,8 +501,9 @@ namespace
 {
 
 // An item's row at a location with every column set (figures within the decimals the save
-// keeps; selling prices with the five the window prices to), reopened and saved unchanged, stores what it stored before whatever the workstation's
-// regional formats; a changed level is stored and shows again, the rest stays.
+// keeps; selling prices with the five the window prices to), reopened and saved unchanged, stores
+// what it stored before whatever the workstation's regional formats; a changed level is stored and
+// shows again, the rest stays.
 class LocationEntryReopenSave : public LocationEntryWindowTest, public LocaleTest
 {
 protected:

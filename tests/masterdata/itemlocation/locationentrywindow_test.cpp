@@ -456,8 +456,9 @@ namespace
 {
 
 // An item's row at a location with every column set (figures within the decimals the save
-// keeps; selling prices with the five the window prices to), reopened and saved unchanged, stores what it stored before whatever the workstation's
-// regional formats; a changed level is stored and shows again, the rest stays.
+// keeps; selling prices with the five the window prices to), reopened and saved unchanged, stores
+// what it stored before whatever the workstation's regional formats; a changed level is stored and
+// shows again, the rest stays.
 class LocationEntryReopenSave : public LocationEntryWindowTest, public LocaleTest
 {
 protected:
@@ -525,6 +526,41 @@ TEST_P(LocationEntryReopenSave, ItemAtLocationSavedUnchangedKeepsEveryColumn)
     ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
     EXPECT_EQ(w.txtAverageConsumption->text(), QLocale().toString(4.5));
     expectSameRows(changed, stored());
+}
+
+// Figures typed as the workstation writes them, a key at a time, are the figures stored: the
+// blocked quantities the one client keeps as well as the ADS stock every client keeps.
+TEST_P(LocationEntryReopenSave, FiguresTypedAsTheWorkstationWritesThemAreStored)
+{
+    hospital().ClientName = QStringLiteral("KPE");
+    const struct {
+        const char *box, *column;
+        double figure;
+    } cases[] = {
+        {"txtReserved", "ReservedQty", 2.5},
+        {"txtDamaged", "DamagedQty", 1.25},
+        {"txtExpired", "ExpiredQty", 0.75},
+        {"txtAdsStock", "ADSStock", 4.5},
+    };
+    frmBuildProductDept &w = open();
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    for (const auto &c : cases) {
+        auto *box = w.findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_TRUE(box) << c.box;
+        ASSERT_TRUE(box->isEnabled()) << c.box;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLocale().toString(c.figure));
+    }
+    save(w);
+    for (const auto &c : cases) {
+        const QVariant stored =
+            conn().scalar(QStringLiteral("SELECT %1 FROM tbInvent WHERE LocationID = '5' AND "
+                                         "ItemID = '9'")
+                              .arg(QLatin1String(c.column)),
+                          {}, QVariant());
+        EXPECT_DOUBLE_EQ(stored.toDouble(), c.figure) << c.column;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocationEntryReopenSave, ::testing::ValuesIn(kTestLocales));

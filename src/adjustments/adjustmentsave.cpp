@@ -232,6 +232,7 @@ AdjustmentResult saveCount(Connection &conn, const CountEntry &entry)
         setMasterExpiry(conn, child.ItemID, entry.ExpiryDate);
     }
     out.OnHand = onHand(conn, entry.LocationID, entry.ItemID).toDouble();
+    out.TransDate = at;
     tx.commit();
     out.Saved = true;
     return out;
@@ -267,6 +268,7 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
                      posted.Balance - e.Quantity, posted.Balance, e.UserID,
                      dateOrNull(e.ExpiryDate), QVariant());
     out.OnHand = posted.OnHand;
+    out.TransDate = at;
     tx.commit();
     out.Saved = true;
     return out;

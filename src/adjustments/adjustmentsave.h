@@ -58,6 +58,8 @@ struct AdjustmentResult {
     QString MissingItemID;
     // On hand at the location afterwards.
     double OnHand = 0;
+    // The moment the entry was stored at.
+    QDateTime TransDate;
 };
 
 // Saves a count: adjustment row (old balance = the balance the count replaces at its moment,

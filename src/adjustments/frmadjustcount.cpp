@@ -26,6 +26,7 @@
 #include "platform/forms/messageservice.h"
 #include "platform/login/clscurrentuser.h"
 #include "reporting/engine/reportengine.h"
+#include "stock/card/stockledger.h"
 
 #include <QCloseEvent>
 #include <QDateTimeEdit>
@@ -103,6 +104,11 @@ frmAdjustCount::frmAdjustCount(Kind kind, QWidget *parent) : QWidget(parent), m_
     m_moment = new entrymoment::ServerMomentBox(txtTransDate,
                                                 cm ? entrymoment::ServerMomentBox::Latest::EndOfDay
                                                    : entrymoment::ServerMomentBox::Latest::Now);
+    connect(txtTransDate, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        // The box following the clock leaves the balance at on hand.
+        if (m_moment->chosen().isValid() && !txtProdName->text().isEmpty())
+            runEvent(source("txtTransDate_Change"), [this](Proc &) { showComputerCount(); });
+    });
     txtProdCode = new QLineEdit(this);
     txtProdName = readOnly(this);
     txtProdDesc = readOnly(this);
@@ -313,7 +319,8 @@ bool frmAdjustCount::txtProdCode_Validate()
     txtProdCode->setText(item.ItemID);
     txtProdName->setText(master.ItemName);
     txtProdDesc->setText(master.ItemDesc);
-    txtOnHand->setText(numberText(item.OnHand));
+    m_lookedUpOnHand = item.OnHand;
+    showComputerCount();
     const bool cm = isCreditMemo();
     if (cm) {
         RememberedAverageCost = master.AverageCost;
@@ -338,6 +345,17 @@ bool frmAdjustCount::txtProdCode_Validate()
     else if (!cm)
         txtExpiration->setDate(QDate());
     return true;
+}
+
+void frmAdjustCount::showComputerCount()
+{
+    const QDateTime picked = m_moment->chosen();
+    // Switch 121 dates every count by the server's clock, whatever the hidden box holds.
+    const bool dated = picked.isValid() && (isCreditMemo() || !IsSwitchOn(conn(), s("121")));
+    txtOnHand->setText(
+        numberText(dated ? StockLedger::balanceBefore(conn(), txtProdCode->text().trimmed(),
+                                                      cboLocation->Tag, StockLedger::moment(picked))
+                         : m_lookedUpOnHand));
 }
 
 bool frmAdjustCount::txtManualCount_Validate()
@@ -481,8 +499,11 @@ void frmAdjustCount::SaveCount()
     if (!e.ChildID.isEmpty())
         SaveUserLog(s("Update Physical Count From ") + from + s(" to ") + to + s(" Product Code:") +
                     e.ChildID);
+    const bool picked = m_moment->chosen().isValid();
     ClearEntries();
     m_moment->refresh();
+    // The moment the count was stored at, not one read a moment before or after it.
+    m_moment->show(r.TransDate, picked);
     Msg::information(s("Adjustment successful."));
 }
 
@@ -526,8 +547,10 @@ void frmAdjustCount::SaveCreditMemo()
                       s(" has no record at this location. Nothing was saved."));
         return;
     }
+    const bool picked = m_moment->chosen().isValid();
     ClearEntries();
     m_moment->refresh();
+    m_moment->show(r.TransDate, picked);
 }
 
 void frmAdjustCount::PrintCorrection()

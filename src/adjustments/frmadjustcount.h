@@ -83,8 +83,12 @@ private:
     void SaveCreditMemo();
     void PrintCorrection();
     QDate expiryDate() const;
+    // The Computer Count: the balance the entry is taken against, that of the moment picked,
+    // else the on hand the item was looked up with.
+    void showComputerCount();
 
     Kind m_kind;
+    double m_lookedUpOnHand = 0;
     entrymoment::ServerMomentBox *m_moment = nullptr;
     bool m_loaded = false;
     bool m_closing = false;

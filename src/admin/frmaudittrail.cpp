@@ -1,5 +1,6 @@
 #include "admin/frmaudittrail.h"
 
+#include "platform/controls/searchbox.h"
 #include "platform/forms/entrykeys.h"
 
 #include "admin/procedures.h"
@@ -121,14 +122,7 @@ frmAuditTrail::frmAuditTrail(QWidget *parent) : QWidget(parent, Qt::Window)
     setTabOrder(dpEndDate, grdUsers);
 
     // Typed letters become capitals before the box takes them.
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return;
-        const int cursor = txtSearch->cursorPosition();
-        txtSearch->setText(upper);
-        txtSearch->setCursorPosition(cursor);
-    });
+    typeInCapitals(txtSearch);
     connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
         int key = 13;
         runEvent(kSource + QStringLiteral("txtSearch_KeyPress"),

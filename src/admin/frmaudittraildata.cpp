@@ -1,6 +1,7 @@
 #include "admin/frmaudittraildata.h"
 
 #include "core/errorhandling.h"
+#include "platform/base/textcase.h"
 #include "platform/controls/flexgrid.h"
 
 #include <QCheckBox>
@@ -21,7 +22,7 @@ const QRegularExpression kArrayElement(QStringLiteral("^(.+)_(\\d+)$"));
 
 QString upper(const QString &text)
 {
-    return text.toUpper();
+    return textcase::upper(text);
 }
 
 // The name of the frame or window that holds the control.

@@ -5,6 +5,7 @@
 #include "core/programstate.h"
 #include "core/session.h"
 #include "platform/forms/databasewait.h"
+#include "platform/forms/datetyping.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/worktables.h"
 
@@ -33,6 +34,7 @@ int main(int argc, char **argv)
 
     registerProgram();
     DatabaseWait::showWaits();
+    DateTyping::install();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

@@ -2,9 +2,11 @@
 
 #include "core/dates.h"
 #include "core/session.h"
+#include "platform/base/clock.h"
 
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QTimer>
 
 namespace entrymoment
 {
@@ -17,15 +19,31 @@ ServerMomentBox::ServerMomentBox(QDateTimeEdit *box, Latest latest)
         if (!m_setting)
             m_chosen = true;
     });
+    auto *timer = new QTimer(this);
+    timer->setInterval(1000);
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (m_box->isVisible() && !m_box->hasFocus())
+            tick();
+    });
+    timer->start();
 }
 
 void ServerMomentBox::refresh()
 {
     // A server that cannot be asked leaves a box already set as it stands.
-    if (!GetServerDate() && m_set)
+    const bool asked = GetServerDate();
+    if (!asked && m_set)
         return;
     m_set = true;
-    const QDateTime now = session().LoginDate;
+    m_serverAheadMs = asked ? Clock::now().msecsTo(session().LoginDate) : 0;
+    tick();
+}
+
+void ServerMomentBox::tick()
+{
+    if (!m_set)
+        return;
+    const QDateTime now = Clock::now().addMSecs(m_serverAheadMs);
     const QDateTime latest =
         m_latest == Latest::Now ? now : QDateTime(now.date(), QTime(23, 59, 59));
     m_setting = true;

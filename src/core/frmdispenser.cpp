@@ -1,5 +1,6 @@
 #include "core/frmdispenser.h"
 
+#include "platform/base/textcase.h"
 #include "platform/forms/entrykeys.h"
 
 #include "core/clsemployee.h"
@@ -113,7 +114,7 @@ void frmDispenser::Form_Load()
     m_firstRowCounter = 0;
     {
         const QSignalBlocker block(txtSearch);
-        txtSearch->setText(SearchString.toUpper());
+        txtSearch->setText(textcase::upper(SearchString));
     }
     LoadList();
     txtSearch->setFocus();

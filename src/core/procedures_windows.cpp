@@ -2,6 +2,7 @@
 
 #include "core/namesearch.h"
 
+#include "platform/base/textcase.h"
 #include "platform/db/procedures.h"
 #include "platform/db/rowversion.h"
 #include "platform/login/passwords.h"
@@ -16,7 +17,7 @@ const QString kFullName =
 // A LIKE pattern that finds the text anywhere, with its own % and _ taken literally.
 QString containsPattern(const QString &text)
 {
-    return QLatin1Char('%') + sqllike::literal(text.trimmed().toUpper()) + QLatin1Char('%');
+    return QLatin1Char('%') + sqllike::literal(textcase::upper(text.trimmed())) + QLatin1Char('%');
 }
 
 Recordset employeesContaining(Connection &conn, const QString &searchText, bool everyone)

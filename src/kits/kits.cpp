@@ -4,6 +4,7 @@
 #include "core/recordversions.h"
 #include "masterdata/codes/codetables.h"
 #include "platform/base/apperror.h"
+#include "platform/base/textcase.h"
 #include "stock/card/stockledger.h"
 
 #include <cmath>
@@ -70,7 +71,7 @@ Recordset listKitTypes(Connection &conn, const QString &search, bool inactive, b
                   namesearch::condition(conn, s("A.Kit"), s("pattern")) + s(" AND ");
     sql += inactive ? s("A.Active = 'I'") : s("(A.Active IS NULL OR A.Active <> 'I')");
     sql += byName ? s(" ORDER BY A.Kit, A.KitID") : s(" ORDER BY A.KitID");
-    return conn.query(sql, {{s("pattern"), namesearch::beginning(conn, search.toUpper())}});
+    return conn.query(sql, {{s("pattern"), namesearch::beginning(conn, textcase::upper(search))}});
 }
 
 Recordset searchPackageItems(Connection &conn, const QString &text)

@@ -1,5 +1,6 @@
 #include "poregister/frmprquery.h"
 
+#include "platform/base/textcase.h"
 #include "platform/forms/entrykeys.h"
 
 #include "core/errorhandling.h"
@@ -163,7 +164,7 @@ bool frmPRQuery::eventFilter(QObject *watched, QEvent *event)
             }
             const QString typed = key->text();
             if (typed.size() == 1 && typed[0].isLower()) {
-                txtSearch->insert(typed.toUpper());
+                txtSearch->insert(textcase::upper(typed));
                 return true;
             }
         }

@@ -1,5 +1,6 @@
 #include "purchasereports/frmdaterangeplxrzw.h"
 
+#include "platform/controls/searchbox.h"
 #include "platform/forms/entrykeys.h"
 
 #include "core/clsinvswitches.h"
@@ -75,12 +76,7 @@ frmDateRangePLXRZW::frmDateRangePLXRZW(QWidget *parent)
     connect(cboRounds, &QComboBox::editTextChanged, this, [this] { keepSelectedKey(cboRounds); });
     connect(cboRounds, &QComboBox::currentIndexChanged, this,
             [this] { keepSelectedKey(cboRounds); });
-    connect(txtSupplierCode, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (text == text.toUpper())
-            return;
-        txtSupplierCode->setText(text.toUpper());
-        txtSupplierCode->end(false);
-    });
+    typeInCapitals(txtSupplierCode);
     connect(cmdSearch, &QPushButton::clicked, this, &frmDateRangePLXRZW::cmdSearch_Click);
     txtSupplierCode->installEventFilter(this);
     // What each box holds.

@@ -1,5 +1,6 @@
 #include "purchasereports/frminvquery.h"
 
+#include "platform/controls/searchbox.h"
 #include "platform/forms/entrykeys.h"
 
 #include "core/errorhandling.h"
@@ -63,11 +64,7 @@ frmInvQuery::frmInvQuery(QWidget *parent) : QWidget(parent)
         runEvent(kSource + QStringLiteral("cboLocation_Change"),
                  [this](Proc &) { cboLocation_Change(); });
     });
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const int at = txtSearch->cursorPosition();
-        txtSearch->setText(text.toUpper());
-        txtSearch->setCursorPosition(at);
-    });
+    typeInCapitals(txtSearch);
     txtSearch->installEventFilter(this);
     // What each box holds.
     EntryKeys::declareBoxes(this, EntryKeys::Holds::Text, {"txtSearch"});

@@ -1,5 +1,6 @@
 #include "purchasereports/ledgerwindows.h"
 
+#include "platform/controls/searchbox.h"
 #include "platform/forms/entrykeys.h"
 
 #include "core/clsinvswitches.h"
@@ -147,10 +148,7 @@ frmDateRange::frmDateRange(QWidget *parent)
               static_cast<QWidget *>(cmdSearch)})
             w->setEnabled(!all);
     });
-    connect(txtSupplierCode, &QLineEdit::textEdited, this, [this](const QString &text) {
-        txtSupplierCode->setText(text.toUpper());
-        txtSupplierCode->end(false);
-    });
+    typeInCapitals(txtSupplierCode);
     txtSupplierCode->installEventFilter(this);
     // The button only stands beside the code: the lookup runs on Enter in the code box.
     // What each box holds.

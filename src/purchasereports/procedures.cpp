@@ -2,6 +2,7 @@
 
 #include "core/namesearch.h"
 #include "inventoryreports/procedures.h"
+#include "platform/base/textcase.h"
 #include "platform/db/procedures.h"
 #include "purchasereports/sheetprocedures.h"
 
@@ -71,7 +72,7 @@ void add(const char *name, ProcedureRegistry::Body body)
 // A LIKE pattern that matches what begins with `text`, its wildcards taken literally.
 QString prefixPattern(const QString &text)
 {
-    return sqllike::literal(text).toUpper() + QLatin1Char('%');
+    return textcase::upper(sqllike::literal(text)) + QLatin1Char('%');
 }
 
 } // namespace
@@ -121,9 +122,9 @@ void registerPurchaseReportsProcedures()
     ProcedureRegistry::add(
         QStringLiteral("sp_Inv_InvQuery"),
         {QStringLiteral("@LocationID"), QStringLiteral("@SearchText")}, [](ProcedureCall &call) {
-            const auto [sql, params] =
-                purchasereports::inventoryInquiryStatement(call.conn, call.text(QStringLiteral("@LocationID")),
-                                          call.text(QStringLiteral("@SearchText")));
+            const auto [sql, params] = purchasereports::inventoryInquiryStatement(
+                call.conn, call.text(QStringLiteral("@LocationID")),
+                call.text(QStringLiteral("@SearchText")));
             return call.conn.query(sql, params);
         });
     add("sp_Inv_RptPurchaseLedger", [](ProcedureCall &call) {

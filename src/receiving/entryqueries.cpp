@@ -165,6 +165,23 @@ Recordset sp_Inv_RRDetails(Connection &conn, qint64 recordNumber, const QString 
         {{s("r"), recordNumber}});
 }
 
+std::optional<Receiving::ReceiptToCorrect>
+Receiving::receiptToCorrect(Connection &conn, const QString &rrNumber, const QString &invoiceNumber,
+                            const QString &supplierId, const QString &locationId)
+{
+    const Recordset rs = conn.query(
+        s("SELECT RecordNumber, RRNumber FROM tbInvRRHeader WHERE SummaryCode = 'PU' AND Status "
+          "= 'P' AND COALESCE(CorrectionEntry, 0) = 0 AND RRNumber = :rr AND TransNum = :inv AND "
+          "SupplierID = :sup AND LocationID = :loc ORDER BY RecordNumber LIMIT 1"),
+        {{s("rr"), rrNumber.trimmed()},
+         {s("inv"), invoiceNumber.trimmed()},
+         {s("sup"), supplierId.trimmed()},
+         {s("loc"), locationId.trimmed()}});
+    if (rs.isEOF())
+        return std::nullopt;
+    return ReceiptToCorrect{rs.integer(s("RecordNumber")), rs.text(s("RRNumber")).trimmed()};
+}
+
 Recordset correctionSourceHeader(Connection &conn, qint64 recordNumber)
 {
     return conn.query(

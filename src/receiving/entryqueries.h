@@ -57,6 +57,23 @@ Recordset sp_Inv_GetRRHeader(Connection &conn, qint64 recordNumber);
 // were stored (40 columns, named as the grid's reader expects).
 Recordset sp_Inv_RRDetails(Connection &conn, qint64 recordNumber, const QString &locationId);
 
+namespace Receiving
+{
+
+// The supplier's posted receipt (not itself a correction) of the invoice at the location under
+// the RR number, as the invoice picker offers it to a correction: its record number and the RR
+// number as stored; nothing when there is none.
+struct ReceiptToCorrect {
+    qint64 recordNumber = 0;
+    QString rrNumber;
+};
+std::optional<ReceiptToCorrect> receiptToCorrect(Connection &conn, const QString &rrNumber,
+                                                 const QString &invoiceNumber,
+                                                 const QString &supplierId,
+                                                 const QString &locationId);
+
+} // namespace Receiving
+
 // The posted report behind an invoice as a correction takes it over: dates, requisition,
 // requisitioner, remarks, delivery status, EP and the multiple-order number (as a number).
 Recordset correctionSourceHeader(Connection &conn, qint64 recordNumber);

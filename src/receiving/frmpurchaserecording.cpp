@@ -984,6 +984,8 @@ void frmPurchaseRecording::wireHeader()
             }));
     addValidate(txtDocNum, s("txtDocNum_Validate"),
                 [this](bool &Cancel) { txtDocNum_Validate(Cancel); });
+    addValidate(txtRRNumber, s("txtRRNumber_Validate"),
+                [this](bool &Cancel) { txtRRNumber_Validate(Cancel); });
     connect(txtPONumber, &QLineEdit::textEdited, this,
             ev("txtPONumber_Change", [this] { txtPONumber_Change(); }));
     addValidate(txtPONumber, s("txtPONumber_Validate"),
@@ -2153,6 +2155,24 @@ void frmPurchaseRecording::cmdSave_Click()
 
 // ---- a correction started from an invoice
 
+void frmPurchaseRecording::txtRRNumber_Validate(bool &Cancel)
+{
+    const QString typed = txtRRNumber->text().trimmed();
+    if (!blnCorrection || txtRRNumber->isReadOnly() || typed.isEmpty())
+        return;
+    const QString invoice = txtDocNum->text().trimmed();
+    const std::optional<Receiving::ReceiptToCorrect> receipt = Receiving::receiptToCorrect(
+        session().connection(), typed, invoice, txtSupplierCode->text(), cboLocation->Tag);
+    if (!receipt) {
+        Msg::plain(s("RR # %1 is not a posted receipt of invoice %2.").arg(typed, invoice));
+        txtRRNumber->clear();
+        Cancel = true;
+        return;
+    }
+    txtRRNumber->setText(receipt->rrNumber);
+    txtInvoiceRecNum->setText(plain(double(receipt->recordNumber)));
+}
+
 void frmPurchaseRecording::cmdInvoice_Click()
 {
     Connection &conn = session().connection();
@@ -2222,6 +2242,7 @@ void frmPurchaseRecording::cmdInvoice_Click()
     txtUnitCost->setReadOnly(true);
     lblRRNumber->setVisible(true);
     txtRRNumber->setVisible(true);
+    txtRRNumber->setReadOnly(false);
     txtPONumber->setReadOnly(true);
     cmdPO->setEnabled(false);
     cboLocation->setEnabled(false);

@@ -289,6 +289,8 @@ public:
     void showRequisitionerName();
     void cmdPur_Click();
     void txtDocNum_Validate(bool &Cancel);
+    // A correction's typed RR # names the invoice's receipt it corrects, as the picker would.
+    void txtRRNumber_Validate(bool &Cancel);
     void txtPONumber_Change();
     void txtPONumber_Validate(bool &Cancel);
     void chkManual_Click();

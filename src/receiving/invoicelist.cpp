@@ -85,6 +85,11 @@ QString Receiving::receiptNotAllReturnedOnAnyReturn()
     return notAllReturned(s("1 = 1"));
 }
 
+QString Receiving::receiptNotAllReturnedOnSavedReturns()
+{
+    return notAllReturned(s("(rh.Status = 'P' OR COALESCE(rh.CorrectionEntry, 0) = 0)"));
+}
+
 Recordset invoiceListBasedOnSupplier(Connection &conn, const QString &supplierId,
                                      const QString &locationId, const QString &invoiceNum,
                                      const QString &summaryCode, bool isReturn, double recordNumber)

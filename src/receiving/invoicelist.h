@@ -22,6 +22,10 @@ QString receiptNotAllReturned(const QString &alsoReturn = {});
 // The same counting every return of the receipt, saved or posted, together: what all of them
 // would leave once posted.
 QString receiptNotAllReturnedOnAnyReturn();
+// The same counting the posted returns and every saved return that sends goods back, a saved
+// correction (which would give some again) not yet: what the receipt keeps at the least,
+// whichever of them is posted.
+QString receiptNotAllReturnedOnSavedReturns();
 } // namespace Receiving
 
 // sp_Inv_InvoiceListBasedOnSupplier: the supplier's posted documents of the summary code, newest

@@ -76,23 +76,22 @@ double returnquantities::returnedUnderCreditMemo(Connection &conn, const QString
         .toDouble();
 }
 
-returnquantities::PayingRequest returnquantities::requestPayingFor(Connection &conn,
-                                                                   qint64 recordNumber,
-                                                                   const QString &invoiceNumber,
-                                                                   const QString &supplierId,
-                                                                   const QString &locationId)
+returnquantities::PayingRequest
+returnquantities::requestPayingFor(Connection &conn, qint64 recordNumber,
+                                   const QString &invoiceNumber, const QString &supplierId,
+                                   const QString &locationId, bool posting)
 {
     const QString supplier = supplierId.trimmed();
-    const Params p{{s("inv"), invoiceNumber.trimmed()},
-                   {s("sup"), supplier},
-                   {s("loc"), locationId},
-                   {s("ret"), recordNumber}};
+    Params p{{s("inv"), invoiceNumber.trimmed()}, {s("sup"), supplier}, {s("loc"), locationId}};
+    if (posting)
+        p.insert(s("ret"), recordNumber);
     PayingRequest holding;
     for (Recordset rs = conn.query(
              s("SELECT h.RRNumber, h.TransDate FROM tbInvRRHeader h WHERE h.SummaryCode = 'PU' "
                "AND h.Status = 'P' AND COALESCE(h.CorrectionEntry, 0) = 0 AND h.TransNum = :inv "
                "AND h.SupplierID = :sup AND h.LocationID = :loc AND NOT ") +
-                 Receiving::receiptNotAllReturned(s(":ret")),
+                 (posting ? Receiving::receiptNotAllReturned(s(":ret"))
+                          : Receiving::receiptNotAllReturnedOnSavedReturns()),
              p);
          !rs.isEOF(); rs.MoveNext()) {
         const QString number = rs.text(s("RRNumber")).trimmed();
@@ -149,7 +148,7 @@ QString returnquantities::refusal(Connection &conn, qint64 recordNumber,
         return {};
     // Finance must not be asked to pay, nor have paid, for goods that all went back.
     const PayingRequest request =
-        requestPayingFor(conn, recordNumber, invoiceNumber, supplierId, locationId);
+        requestPayingFor(conn, recordNumber, invoiceNumber, supplierId, locationId, posting);
     if (request.number.isEmpty())
         return {};
     if (request.posted)

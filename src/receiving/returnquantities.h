@@ -31,14 +31,16 @@ double returnedUnderCreditMemo(Connection &conn, const QString &creditMemo,
                                const QString &locationId);
 
 // A payment request of the supplier that names one of its posted receipts of the invoice at
-// the location which return `recordNumber` would send back in full, counted with the posted
-// returns: a posted one first (it was paid), else the lowest open one; an empty number for none.
+// the location which return `recordNumber` would send back in full, counted with the other
+// returns of the invoice (at `posting`, the posted ones; at a save, the saved ones too, since
+// each may be posted yet, a saved correction giving nothing back until it is): a posted request
+// first (it was paid), else the lowest open one; an empty number for none.
 struct PayingRequest {
     QString number;
     bool posted = false;
 };
 PayingRequest requestPayingFor(Connection &conn, qint64 recordNumber, const QString &invoiceNumber,
-                               const QString &supplierId, const QString &locationId);
+                               const QString &supplierId, const QString &locationId, bool posting);
 
 // The window's message when an item of the stored lines of return `recordNumber` (to the
 // supplier, naming the invoice, at the location; a correction names the credit memo it corrects)
@@ -46,7 +48,8 @@ PayingRequest requestPayingFor(Connection &conn, qint64 recordNumber, const QStr
 // returns of the invoice take (at a save, saved or posted, as the window counts them; at
 // `posting`, those posted, so that a return left unposted never holds back one that goes), a
 // correction more than its credit memo returned; or, a return sending back all of a receipt
-// that a payment request, open or posted, asks to pay (requestPayingFor), a message naming the
+// that a payment request, open or posted, asks to pay, counted with the other returns as the
+// quantities are (requestPayingFor), a message naming the
 // request; empty when every item fits. Call it under the
 // locks of the return's items (lockReportItems), so that what another workstation saved or
 // posted meanwhile counts.

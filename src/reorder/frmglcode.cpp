@@ -1,5 +1,6 @@
 #include "reorder/frmglcode.h"
 
+#include "platform/base/textcase.h"
 #include "platform/forms/entrykeys.h"
 
 #include "core/colgeneric.h"
@@ -1068,7 +1069,7 @@ bool frmGLCode::eventFilter(QObject *watched, QEvent *event)
             }
             const QString text = key->text();
             if (typing && !text.isEmpty() && text.at(0).isLower()) {
-                txtSearch->insert(text.toUpper());
+                txtSearch->insert(textcase::upper(text));
                 if (!m_xubw)
                     runEvent(source("txtSearch_Change"), [this](Proc &) { txtSearch_Change(); });
                 return true;

@@ -1,5 +1,6 @@
 #include "reorder/procedures.h"
 
+#include "platform/base/textcase.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -129,7 +130,7 @@ void recomputeGLCode(Connection &conn, const QString &locationId)
 Recordset Reorder::locationItemList(Connection &conn, const QString &locationId,
                                     const QString &prefix)
 {
-    const QString pattern = sqllike::literal(prefix.trimmed().toUpper());
+    const QString pattern = sqllike::literal(textcase::upper(prefix.trimmed()));
     return conn.query(
         u"SELECT A.ItemID AS Code, D.ItemName AS \"Product Name\", D.ItemDesc AS Description, "
         "B.SupplierName AS Supplier, A.Markup_In AS \"In-Patient Markup\", "

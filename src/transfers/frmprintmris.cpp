@@ -6,6 +6,7 @@
 #include "core/errorhandling.h"
 #include "core/locationprocedures.h"
 #include "core/session.h"
+#include "platform/base/textcase.h"
 #include "platform/controls/datacombo.h"
 #include "platform/forms/hourglass.h"
 #include "platform/forms/messageservice.h"
@@ -37,6 +38,7 @@ frmPrintMRIS::frmPrintMRIS(QWidget *parent) : QDialog(parent)
     cboTargetLocation = new DataCombo(this);
     cboTargetLocation->setMinimumWidth(260);
     txtDocNum = new QLineEdit(this);
+    txtDocNum->setObjectName(QStringLiteral("txtDocNum"));
     EntryKeys::setText(txtDocNum);
     cmdInvoice = new QPushButton(QStringLiteral("..."), this);
     cmdInvoice->setFocusPolicy(Qt::NoFocus);
@@ -66,9 +68,12 @@ frmPrintMRIS::frmPrintMRIS(QWidget *parent) : QDialog(parent)
             [this] { cboTargetLocation->Tag = cboTargetLocation->BoundText(); });
     connect(txtDocNum, &QLineEdit::textEdited, this, [this](const QString &text) {
         // Typed letters become upper case and the apostrophe is dropped.
-        const QString clean = text.toUpper().remove(QLatin1Char('\''));
-        if (clean != text)
-            txtDocNum->setText(clean);
+        const QString clean = textcase::upper(text).remove(QLatin1Char('\''));
+        if (clean == text)
+            return;
+        const int cursor = txtDocNum->cursorPosition() - int(text.size() - clean.size());
+        txtDocNum->setText(clean);
+        txtDocNum->setCursorPosition(cursor);
     });
     connect(cmdInvoice, &QPushButton::clicked, this, &frmPrintMRIS::cmdInvoice_Click);
     new LeaveCheck(this, {cmdOptions[1]},

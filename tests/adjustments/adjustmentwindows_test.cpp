@@ -1,3 +1,4 @@
+#include "adjustments/adjustmentsave.h"
 #include "adjustments/frmadjustcount.h"
 #include "core/localsettings.h"
 #include "core/reportfiles.h"
@@ -10,6 +11,7 @@
 #include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
 #include "stock/card/stockledger.h"
+#include "support/fixedclock.h"
 #include "support/loggedin.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
@@ -21,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -339,6 +342,76 @@ TEST_F(AdjustmentWindowTest, EntryIsDatedWhenSavedUnlessTheUserPicksAMoment)
         EXPECT_EQ(stored(), StockLedger::moment(picked));
         w->close();
     }
+}
+
+// What the count window shows is what its save stores and counts against: the transaction date
+// runs on with the clock while the clerk enters and shows the moment stored once saved, and
+// the Computer Count of a back-dated count is the balance on its date, not today's on hand.
+TEST_F(AdjustmentWindowTest, CountShowsTheMomentAndTheBalanceItIsTakenAgainst)
+{
+    // Item 2 at the warehouse: counted 220 on the 1st, 242 on the 10th.
+    for (const auto &[day, quantity] : {std::pair{1, 220.0}, std::pair{10, 242.0}}) {
+        CountEntry e;
+        e.LocationID = s("1");
+        e.ItemID = s("2");
+        e.TransDate = QDateTime(QDate(2026, 12, day), QTime(9, 0));
+        e.ManualCount = quantity;
+        e.UserID = s("ADMIN");
+        e.Purpose = s("SET UP");
+        ASSERT_TRUE(saveCount(conn(), e).Saved);
+    }
+    ASSERT_DOUBLE_EQ(onHand("2"), 242);
+    conn().execute(s("DELETE FROM tbInvAdjustment"));
+
+    const QDateTime opened(QDate(2026, 12, 17), QTime(23, 28, 30));
+    FixedClock clock(opened);
+    frmAdjustCount w;
+    w.show();
+    const QDateTime shownAtOpening = w.txtTransDate->dateTime();
+    // 22 seconds later, the second's timer moves the box on.
+    Clock::setFixed(opened.addSecs(22));
+    for (QTimer *timer : w.txtTransDate->findChildren<QTimer *>())
+        QMetaObject::invokeMethod(timer, "timeout");
+    EXPECT_EQ(w.txtTransDate->dateTime(), shownAtOpening.addSecs(22));
+
+    const auto enter = [&w](const char *count) {
+        w.txtProdCode->setText(s("2"));
+        ASSERT_TRUE(w.txtProdCode_Validate());
+        w.txtManualCount->setText(s(count));
+        w.txtRemarks->setPlainText(s("RECOUNT"));
+    };
+    const auto save = [&w] {
+        ScriptedMessages msgs;
+        msgs.expect(MsgIcon::Information, s("Adjustment successful."), Msg::programTitle());
+        w.cmdOption[0]->click();
+    };
+    const auto stored = [this] {
+        return conn().query(s("SELECT TransDate, OldBalance FROM tbInvAdjustment ORDER BY "
+                              "TransDate DESC"));
+    };
+    // Following the clock: today's on hand, and the moment stored is the one shown after.
+    enter("242");
+    EXPECT_EQ(w.txtOnHand->text(), s("242"));
+    save();
+    EXPECT_EQ(w.txtTransDate->dateTime(), stored().dateTime(s("TransDate")));
+    if (!conn().isPostgres())
+        EXPECT_EQ(stored().dateTime(s("TransDate")), opened.addSecs(22));
+
+    // Back-dated between the two counts, after the lookup or before it.
+    const QDateTime fifth(QDate(2026, 12, 5), QTime(12, 0));
+    w.txtTransDate->setDateTime(fifth);
+    enter("230");
+    EXPECT_EQ(w.txtOnHand->text(), s("220"));
+    w.txtTransDate->setDateTime(QDateTime(QDate(2026, 12, 12), QTime(12, 0)));
+    EXPECT_EQ(w.txtOnHand->text(), s("242"));
+    w.txtTransDate->setDateTime(fifth);
+    EXPECT_EQ(w.txtOnHand->text(), s("220"));
+    conn().execute(s("DELETE FROM tbInvAdjustment"));
+    save();
+    const Recordset adj = stored();
+    EXPECT_EQ(adj.dateTime(s("TransDate")), fifth);
+    EXPECT_DOUBLE_EQ(adj.number(s("OldBalance")), 220);
+    EXPECT_EQ(w.txtTransDate->dateTime(), fifth);
 }
 
 } // namespace

@@ -137,6 +137,26 @@ protected:
         return out;
     }
     int count(const char *sql) { return conn().scalar(s(sql)).toInt(); }
+    // Payment request 7 of supplier 1, open or posted, asks to pay the receipt of INV-7, its
+    // line naming the receipt as the invoice picker writes it. Returns the receipt's RR number
+    // and date.
+    Recordset requestPayment(qint64 receipt, bool posted)
+    {
+        const Recordset h =
+            conn().query(s("SELECT RRNumber, TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                         {{s("r"), receipt}});
+        conn().execute(posted ? s("INSERT INTO tbInvReqPaymentHeader (RecordNumber, Payee, "
+                                  "SupplierID, AmountDue, Status) VALUES ('7', 'LUZON PHARMA', "
+                                  "'1', 33, 'P')")
+                              : s("INSERT INTO tbInvReqPaymentHeader (RecordNumber, Payee, "
+                                  "SupplierID, AmountDue) VALUES ('7', 'LUZON PHARMA', '1', 33)"));
+        conn().execute(
+            s("INSERT INTO tbInvReqPaymentDetails (RecordNumber, LineNumber, Invoice, RRNumber, "
+              "PONumber, CBPNumber, Amount) VALUES ('7', 1, 'INV-7', :rr, 'N/A', 'N/A', 33)"),
+            {{s("rr"), h.text(s("RRNumber")) + s(" / ") +
+                           h.dateTime(s("TransDate")).date().toString(s("MM/dd/yyyy"))}});
+        return h;
+    }
 };
 
 // A return of three lines with their own costs, discounts, list costs, VAT, lots and expiries
@@ -913,20 +933,11 @@ TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
     ReturnDocument last = document("CM-L", {line("3", 1, 90)});
     ASSERT_EQ(saveReturn(conn(), last, false), ReturnSaveResult::Saved);
 
-    const Recordset h =
-        conn().query(s("SELECT RRNumber, TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
-                     {{s("r"), receipt}});
-    conn().execute(s("INSERT INTO tbInvReqPaymentHeader (RecordNumber, Payee, SupplierID, "
-                     "AmountDue) VALUES ('7', 'LUZON PHARMA', '1', 33)"));
-    conn().execute(s("INSERT INTO tbInvReqPaymentDetails (RecordNumber, LineNumber, Invoice, "
-                     "RRNumber, PONumber, CBPNumber, Amount) VALUES ('7', 1, 'INV-7', :rr, "
-                     "'N/A', 'N/A', 33)"),
-                   {{s("rr"), h.text(s("RRNumber")) + s(" / ") +
-                                  h.dateTime(s("TransDate")).date().toString(s("MM/dd/yyyy"))}});
-
     ReturnDocument most = document("CM-M", {line("3", 14, 90)});
     ASSERT_EQ(saveReturn(conn(), most, false), ReturnSaveResult::Saved);
     post(most.RecordNumber);
+
+    const Recordset h = requestPayment(receipt, false);
 
     const QString held = s("Invoice INV-7 is on payment request 7, which is not posted yet. Take "
                            "the invoice off the request before returning all its goods.");
@@ -974,6 +985,31 @@ TEST_F(ReturnsTest, AFullReturnWaitsForTheOpenPaymentRequestOfItsInvoice)
     message.clear();
     EXPECT_EQ(saveReturn(conn(), rest, false, &message), ReturnSaveResult::QuantityRefused);
     EXPECT_EQ(message, paid);
+}
+
+// Item 3 came in 15 on INV-7, whose receipt a posted payment request paid. A return of part of
+// it is saved and waits to be posted; a second return of the rest would, posted after it, send
+// every unit back: its save is refused as its posting would be, naming the request, and nothing
+// of it is stored. A second return that leaves a unit paid for is saved, and both post.
+TEST_F(ReturnsTest, ASecondReturnOfTheRestOfAPaidInvoiceIsRefusedAtItsSave)
+{
+    const qint64 receipt = receive("INV-7", "3", 15);
+    requestPayment(receipt, true);
+
+    ReturnDocument part = document("CM-P", {line("3", 10, 90)});
+    ASSERT_EQ(saveReturn(conn(), part, false), ReturnSaveResult::Saved);
+    const int stored = count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'");
+    ReturnDocument rest = document("CM-R", {line("3", 5, 90)});
+    QString message;
+    EXPECT_EQ(saveReturn(conn(), rest, false, &message), ReturnSaveResult::QuantityRefused);
+    EXPECT_EQ(message, s("Invoice INV-7 is on payment request 7, which is posted. Its goods "
+                         "cannot all be returned."));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM tbInvRRHeader WHERE SummaryCode = 'RS'"), stored);
+
+    rest.lines[0].Quantity = 4;
+    ASSERT_EQ(saveReturn(conn(), rest, false), ReturnSaveResult::Saved);
+    post(part.RecordNumber);
+    post(rest.RecordNumber);
 }
 
 // The save's checks in order, then a save: the credit memo number of another open return is

@@ -19,6 +19,8 @@
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,56 @@ TEST_P(EntryDates, EveryPickerShowsTheCenturyAndNoMonthName)
                 EXPECT_TRUE(workstation.contains(datePart(format))) << where;
         }
     }
+}
+
+// Every date box of every registered window takes a date typed in its own form, separators and
+// all, whether the part under the cursor was selected (reached by Tab) or the cursor stood at
+// the start of the box (put there by a click): what is typed is the date the box holds.
+TEST_P(EntryDates, EveryDateBoxTakesTheDateTyped)
+{
+    const QDate shownBefore(2026, 12, 17);
+    const QDate typedDates[] = {QDate(2026, 11, 1), QDate(2026, 10, 31), QDate(2027, 2, 3)};
+    QStringList faults;
+    int boxes = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QDateTimeEdit *picker : w->findChildren<QDateTimeEdit *>()) {
+            const QString format = datePart(picker->displayFormat());
+            if (!format.contains(u'd') || !format.contains(u'M'))
+                continue;
+            auto *box = picker->findChild<QLineEdit *>();
+            ASSERT_TRUE(box);
+            for (QWidget *p = picker; p && p != w; p = p->parentWidget())
+                p->setEnabled(true);
+            picker->setReadOnly(false);
+            ++boxes;
+            for (const QDate &date : typedDates) {
+                if (date < picker->minimumDate() || date > picker->maximumDate())
+                    continue;
+                const QString keys = QLocale().toString(date, format);
+                for (const bool clicked : {false, true}) {
+                    const QSignalBlocker quiet(picker);
+                    picker->setDate(shownBefore);
+                    if (clicked) {
+                        box->deselect();
+                        box->setCursorPosition(0);
+                    } else {
+                        picker->setCurrentSection(picker->sectionAt(0));
+                        picker->setSelectedSection(picker->sectionAt(0));
+                    }
+                    QTest::keyClicks(picker, keys);
+                    if (picker->date() != date)
+                        faults << u"%1.%2 %3 typed \"%4\": holds %5"_s.arg(
+                            name, picker->objectName(),
+                            clicked ? u"from the start"_s : u"by part"_s, keys,
+                            picker->date().toString(Qt::ISODate));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
+    EXPECT_GT(boxes, 20);
 }
 
 // The main entry windows show dates in the workstation's one form: its short date (with the

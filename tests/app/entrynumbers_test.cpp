@@ -648,6 +648,43 @@ TEST_P(EntryNumbers, EditableGridsNumberColumnsTakeOnlyFigures)
     EXPECT_EQ(columns, 4);
 }
 
+// The boxes whose letters become capitals as typed make one capital of each letter, ß staying
+// one letter, and leave the cursor after the letter typed, wherever it was typed.
+TEST_P(EntryNumbers, CapitalBoxesTypeOneLetterForOne)
+{
+    const struct {
+        const char *window, *box;
+    } cases[] = {
+        {"frmBuildProduct", "txtSearch"},     {"frmAuditTrail", "txtSearch"},
+        {"frmBuildProductDept", "txtSearch"}, {"frmBuildProductDept", "txtGLCode"},
+        {"frmRouteSetup", "txtRoute"},        {"frmDateRangePLXRZW", "txtSupplierCode"},
+        {"frmDateRange", "txtSupplierCode"},  {"frmInvQuery", "txtSearch"},
+        {"frmPrintMRIS", "txtDocNum"},        {"frmPRQuery", "txtSearch"},
+        {"frmGLCode", "txtSearch"},
+    };
+    QStringList faults;
+    for (const auto &c : cases) {
+        const QString where = QLatin1String(c.window) + u'.' + QLatin1String(c.box);
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        ASSERT_TRUE(w) << where.toStdString();
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(c.box));
+        if (!box) {
+            faults << where + u": no such box"_s;
+            continue;
+        }
+        makeTypeable(box, w);
+        RecordedMessages quiet;
+        QTest::keyClicks(box, u"aßb"_s);
+        const QString typed = u"%1 %2"_s.arg(box->text()).arg(box->cursorPosition());
+        box->setCursorPosition(1);
+        QTest::keyClicks(box, u"ß"_s);
+        const QString inserted = u"%1 %2"_s.arg(box->text()).arg(box->cursorPosition());
+        if (typed != u"AßB 3"_s || inserted != u"AßßB 2"_s)
+            faults << where + u": \""_s + typed + u"\" then \""_s + inserted + u'"';
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, EntryNumbers, ::testing::Values("C", "de_DE"));
 
 } // namespace

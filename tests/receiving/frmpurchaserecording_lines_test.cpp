@@ -371,8 +371,8 @@ TEST_F(LinesWindowTest, LinesOfOneOrderLineShareItsBackOrder)
     w->grdDetails->setRow(2);
     {
         ScriptedMessages messages;
-        messages.expect(MsgIcon::Question, s("Are you sure to delete this item?"),
-                        s("Zevororoz"), MsgAnswer::Yes);
+        messages.expect(MsgIcon::Question, s("Are you sure to delete this item?"), s("Zevororoz"),
+                        MsgAnswer::Yes);
         w->cmdDelete_Click();
     }
     EXPECT_EQ(cell(1, colBackOrder), s("8"));
@@ -588,6 +588,51 @@ TEST_F(LinesWindowTest, TransferAndKitOptions)
     EXPECT_EQ(w->chkKit->text(), s("Convert Kit: SUTURE SET"));
     w->CheckKitConvert(s("4"));
     EXPECT_FALSE(w->chkKit->isVisibleTo(w));
+}
+
+// A correction's RR # typed by the clerk is taken as the picker takes it: the invoice's posted
+// receipt under that number is the one corrected, and a code typed then comes from it; a number
+// that is no posted receipt of the invoice is refused with a word and the box emptied.
+TEST_F(LinesWindowTest, CorrectionTakesATypedRRNumber)
+{
+    w->txtDocNum->setText(s("INV-7"));
+    {
+        ModalScript picking([](QDialog &d) {
+            auto &picker = static_cast<frmInvoiceList &>(d);
+            picker.flexMSHInvoice->setRow(1);
+            picker.cmdSelect_Click();
+        });
+        w->cmdInvoice_Click();
+    }
+    ASSERT_TRUE(w->blnCorrection);
+    ASSERT_EQ(w->txtDocNum->text(), s("INV-7"));
+    const struct {
+        const char *typed, *kept, *message;
+    } cases[] = {
+        {"RR-8", "", "RR # RR-8 is not a posted receipt of invoice INV-7."},
+        {"PH1", "", "RR # PH1 is not a posted receipt of invoice INV-7."},
+        {"RR-7", "RR-7", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->txtInvoiceRecNum->clear();
+        w->txtRRNumber->clear();
+        QTest::keyClicks(w->txtRRNumber, s(c.typed));
+        EXPECT_EQ(w->txtRRNumber->text(), s(c.typed));
+        ScriptedMessages messages;
+        if (*c.message)
+            messages.expect(MsgIcon::None, s(c.message), s("Zevororoz"));
+        bool cancel = false;
+        w->txtRRNumber_Validate(cancel);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(cancel, *c.message != 0);
+        EXPECT_EQ(w->txtRRNumber->text(), s(c.kept));
+        EXPECT_EQ(w->txtInvoiceRecNum->text(), *c.message ? QString() : s("70"));
+    }
+    ScriptedMessages none;
+    enterCode("3");
+    EXPECT_EQ(w->txtProdCode->text(), s("3"));
+    EXPECT_EQ(w->txtWithdraw->text(), s("6"));
 }
 
 TEST_F(LinesWindowTest, CorrectionLinePickedFromTheReceipt)

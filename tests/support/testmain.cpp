@@ -1,6 +1,7 @@
 #include "support/testmain.h"
 
 #include "platform/forms/databasewait.h"
+#include "platform/forms/datetyping.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QApplication>
@@ -39,6 +40,7 @@ int runTests(int argc, char **argv, const std::function<void()> &setUp)
     // The program watches its main thread's waits from its start, which on PostgreSQL changes
     // how each statement is run: the tests run them so too.
     DatabaseWait::showWaits();
+    DateTyping::install();
     if (setUp)
         setUp();
     ::testing::InitGoogleTest(&argc, argv);

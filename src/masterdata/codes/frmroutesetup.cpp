@@ -6,6 +6,7 @@
 #include "core/gridprocedures.h"
 #include "core/session.h"
 #include "masterdata/codes/procedures.h"
+#include "platform/base/textcase.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/escapekey.h"
 #include "platform/forms/hourglass.h"
@@ -215,11 +216,12 @@ void RouteWindow::chkInactive_Click()
 
 void RouteWindow::txtRoute_Change()
 {
-    const QString upper = txtRoute->text().toUpper();
+    const QString upper = textcase::upper(txtRoute->text());
     if (upper == txtRoute->text())
         return;
+    const int cursor = txtRoute->cursorPosition();
     txtRoute->setText(upper);
-    txtRoute->setCursorPosition(int(upper.size()));
+    txtRoute->setCursorPosition(cursor);
 }
 
 frmRouteSetup::frmRouteSetup(QWidget *parent)

@@ -1,5 +1,6 @@
 #include "masterdata/itemlocation/frmbuildproductdept.h"
 
+#include "platform/controls/searchbox.h"
 #include "platform/forms/leavecheck.h"
 
 #include "core/errorhandling.h"
@@ -354,13 +355,7 @@ void frmBuildProductDept::buildList(QWidget *page)
     v->addLayout(legend);
 
     EntryKeys::setEnterPassThrough(txtSearch);
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t != t.toUpper()) {
-            const int pos = txtSearch->cursorPosition();
-            txtSearch->setText(t.toUpper());
-            txtSearch->setCursorPosition(pos);
-        }
-    });
+    typeInCapitals(txtSearch);
     connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
         runEvent(kSource + QStringLiteral("txtSearch_KeyPress"),
                  [&](Proc &) { txtSearch_Enter(); });
@@ -699,10 +694,7 @@ void frmBuildProductDept::buildDetails(QWidget *page)
        &frmBuildProductDept::txtMotherCode_Enter);
     for (QLineEdit *box : {txtMarkupIn, txtMarkupOut})
         connect(box, &QLineEdit::textChanged, this, [this, box] { txtMarkup_Change(box); });
-    connect(txtGLCode, &QLineEdit::textEdited, this, [this](const QString &t) {
-        if (t != t.toUpper())
-            txtGLCode->setText(t.toUpper());
-    });
+    typeInCapitals(txtGLCode);
     chkFloor_Click();
     chkCeiling_Click();
     chkADSStock_Click();

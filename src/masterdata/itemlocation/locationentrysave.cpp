@@ -320,9 +320,9 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             conn.execute(QStringLiteral("UPDATE tbInvent SET PPMP = :ppmp") + where, q);
         } else if (isClient("KPE")) {
             Params q = row;
-            q.insert(QStringLiteral("damaged"), Val(e.damaged));
-            q.insert(QStringLiteral("reserved"), Val(e.reserved));
-            q.insert(QStringLiteral("expired"), Val(e.expired));
+            q.insert(QStringLiteral("damaged"), numericValue(e.damaged));
+            q.insert(QStringLiteral("reserved"), numericValue(e.reserved));
+            q.insert(QStringLiteral("expired"), numericValue(e.expired));
             q.insert(QStringLiteral("remarks"), e.remarks.trimmed());
             conn.execute(QStringLiteral("UPDATE tbInvent SET DamagedQty = :damaged, ReservedQty = "
                                         ":reserved, ExpiredQty = :expired, Remarks = :remarks") +

@@ -1,5 +1,6 @@
 #include "masterdata/itemlookups/frmbuildproductsupplieronly.h"
 
+#include "platform/base/textcase.h"
 #include "platform/controls/boxvalue.h"
 #include "platform/forms/leavecheck.h"
 
@@ -634,8 +635,9 @@ bool frmBuildProductSupplierOnly::eventFilter(QObject *watched, QEvent *event)
             if (key->text() == QLatin1String("'"))
                 return true;
             auto *edit = qobject_cast<QLineEdit *>(watched);
-            if (edit && !key->text().isEmpty() && key->text() != key->text().toUpper()) {
-                edit->insert(key->text().toUpper());
+            const QString upper = textcase::upper(key->text());
+            if (edit && !key->text().isEmpty() && key->text() != upper) {
+                edit->insert(upper);
                 return true;
             }
         }

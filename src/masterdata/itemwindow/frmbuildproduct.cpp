@@ -12,10 +12,12 @@
 #include "masterdata/items/procedures.h"
 #include "masterdata/itemwindow/itemwindowqueries.h"
 #include "platform/base/clock.h"
+#include "platform/base/textcase.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/controls/maskedbox.h"
+#include "platform/controls/searchbox.h"
 #include "platform/db/connection.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/hourglass.h"
@@ -119,14 +121,7 @@ void frmBuildProduct::connectEvents()
             runEvent(src("grdListing_Scroll"), [this](Proc &) { readNextPage(); });
     });
     // Typed letters are upper case in the search box, as everywhere in the window.
-    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString &text) {
-        const QString upper = text.toUpper();
-        if (upper != text) {
-            const int pos = txtSearch->cursorPosition();
-            txtSearch->setText(upper);
-            txtSearch->setCursorPosition(pos);
-        }
-    });
+    typeInCapitals(txtSearch);
     connect(chkHMOB, &QCheckBox::toggled, this, &frmBuildProduct::chkHMOB_Click);
     connect(chkVA, &QCheckBox::toggled, this, &frmBuildProduct::chkVA_Click);
     connect(chkHMO, &QCheckBox::toggled, this, &frmBuildProduct::chkHMO_Click);
@@ -326,7 +321,7 @@ void frmBuildProduct::loadCodeLists()
 void frmBuildProduct::RefreshData()
 {
     Hourglass busy;
-    m_pageSearch = strSearchText.trimmed().toUpper();
+    m_pageSearch = textcase::upper(strSearchText.trimmed());
     m_pageOffset = 0;
     m_moreRows = false;
     grdListing->setRedraw(false);
@@ -521,7 +516,7 @@ void frmBuildProduct::cmdOptions_Click(int index)
                     ? (chkShowGMAPItems->isChecked() ? QStringLiteral("1") : QStringLiteral("0"))
                     : QString();
             OpenMainReport(GetReportPath(QStringLiteral("rptInventMaster.rpt")),
-                           {status, byCode, strSearchText.trimmed().toUpper(), gmap});
+                           {status, byCode, textcase::upper(strSearchText.trimmed()), gmap});
             ShowReportViewer(false, QStringLiteral("Zevororoz Master File"), false);
             break;
         }

@@ -9,6 +9,7 @@
 #include "masterdata/codes/codelookup.h"
 #include "masterdata/codes/codetables.h"
 #include "masterdata/locations/recordrow.h"
+#include "platform/base/textcase.h"
 #include "platform/db/connection.h"
 
 namespace
@@ -207,8 +208,9 @@ Recordset listSuppliers(Connection &conn, const CodeListFilter &filter)
     sql += QStringLiteral("ORDER BY ") +
            (filter.byName ? QStringLiteral("A.SupplierName, ") : QString()) +
            codeOrderTerms(conn, kSuppliers);
-    return conn.query(sql, {{QStringLiteral("name"), namesearch::holding(conn, filter.search)},
-                            {QStringLiteral("code"), likeContains(filter.search.toUpper())}});
+    return conn.query(sql,
+                      {{QStringLiteral("name"), namesearch::holding(conn, filter.search)},
+                       {QStringLiteral("code"), likeContains(textcase::upper(filter.search))}});
 }
 
 QString saveSupplier(clsSupplier &supplier, bool isNew)

@@ -2,6 +2,7 @@
 
 #include "platform/base/apperror.h"
 #include "platform/base/rounding.h"
+#include "platform/base/textcase.h"
 #include "platform/controls/keycodes.h"
 #include "platform/controls/regional.h"
 #include "platform/forms/entrykeys.h"
@@ -581,7 +582,7 @@ void ctlGrid::editorKeyPress(QKeyEvent *event)
     const QChar typed(ascii);
     const int filter = filterOf(grdGrid->Col());
     if (filter == 1) {
-        const QString upper = QString(typed).toUpper();
+        const QString upper = textcase::upper(QString(typed));
         QKeyEvent replaced(event->type(), event->key(), event->modifiers(), upper,
                            event->isAutoRepeat(), event->count());
         box->typeKey(&replaced);

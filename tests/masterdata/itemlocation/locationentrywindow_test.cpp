@@ -573,6 +573,41 @@ TEST_P(LocationEntryReopenSave, ItemAtLocationSavedUnchangedKeepsEveryColumn)
     expectSameRows(changed, stored());
 }
 
+// Figures typed as the workstation writes them, a key at a time, are the figures stored: the
+// blocked quantities the one client keeps as well as the ADS stock every client keeps.
+TEST_P(LocationEntryReopenSave, FiguresTypedAsTheWorkstationWritesThemAreStored)
+{
+    hospital().ClientName = QStringLiteral("KPE");
+    const struct {
+        const char *box, *column;
+        double figure;
+    } cases[] = {
+        {"txtReserved", "ReservedQty", 2.5},
+        {"txtDamaged", "DamagedQty", 1.25},
+        {"txtExpired", "ExpiredQty", 0.75},
+        {"txtAdsStock", "ADSStock", 4.5},
+    };
+    frmBuildProductDept &w = open();
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    for (const auto &c : cases) {
+        auto *box = w.findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_TRUE(box) << c.box;
+        ASSERT_TRUE(box->isEnabled()) << c.box;
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QLocale().toString(c.figure));
+    }
+    save(w);
+    for (const auto &c : cases) {
+        const QVariant stored =
+            conn().scalar(QStringLiteral("SELECT %1 FROM tbInvent WHERE LocationID = '5' AND "
+                                         "ItemID = '9'")
+                              .arg(QLatin1String(c.column)),
+                          {}, QVariant());
+        EXPECT_DOUBLE_EQ(stored.toDouble(), c.figure) << c.column;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, LocationEntryReopenSave, ::testing::ValuesIn(kTestLocales));
 
 } // namespace

@@ -484,6 +484,20 @@ TEST_F(ItemWindowTest, NamesWithAnApostropheAreFound)
     EXPECT_EQ(w.txtProductName->text(), "OB");
 }
 
+// A sharp s typed into the list's search stays one letter, and the list finds the name that
+// holds it, not one written with ss.
+TEST_F(ItemWindowTest, ASharpSTypedIntoTheSearchFindsItsName)
+{
+    exec(QString::fromUtf8("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES "
+                           "('SZ1', 'STRAßE-SET', 0), ('SZ2', 'STRASSE BAND', 0)"));
+    frmBuildProduct &w = open();
+    QTest::keyClicks(w.txtSearch, QString::fromUtf8("straße"));
+    EXPECT_EQ(w.txtSearch->text(), QString::fromUtf8("STRAßE"));
+    QTest::keyClick(w.txtSearch, Qt::Key_Return);
+    ASSERT_EQ(w.listedRows(), 1);
+    EXPECT_EQ(w.grdListing->TextMatrix(1, 0), "SZ1");
+}
+
 // An empty list leaves only NEW and the details page unreachable, at once: EDIT must not open
 // an item the list no longer shows. "Show All" disables the status filters.
 TEST_F(ItemWindowTest, ButtonsFollowTheList)

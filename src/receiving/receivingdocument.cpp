@@ -648,6 +648,9 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         const auto [net, amount] = cardCosts(l, st, pharmaceutical, vatable);
         m.NetCost = net;
         m.Amount = amount;
+        // The row's amount is the gross where the switches ask for it; the average took the net.
+        if (std::abs(amount - l.TotalNetCost) >= 5e-5)
+            m.FoldedAmount = l.TotalNetCost;
         // The line keeps its average per pack; a row counting pieces keeps the piece's. Goods
         // taken back out say what a unit of them left at.
         if (l.Quantity < 0)

@@ -9,6 +9,7 @@
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
 #include "stock/card/stockledger.h"
+#include "support/fixedclock.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
@@ -56,6 +57,8 @@ protected:
             conn().execute(s("DELETE FROM ") + QLatin1String(table));
         conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :f"),
                        {{"f", isCanConvert ? 1 : 0}});
+        receiptSwitches.clear();
+        gross = 1;
         for (const auto &[item, cost] :
              {std::pair{"901", 50.0}, {"902", 2.0}, {"903", 10.0}, {"911", 150.0}, {"912", 1.5}})
             conn().execute(s("UPDATE tbInvMaster SET AverageCost = :c WHERE ItemID = :i"),
@@ -255,19 +258,28 @@ protected:
              {"o", corrects}});
         const double sign = corrects ? -1 : 1;
         conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
-                         "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, :p, :n, :t, "
+                         "NetCost, TotalNetCost, GrossAmount, TotalGrossAmount, AverageCost) "
+                         "VALUES (:r, :i, :q, :p, :n, :t, :g, :tg, "
                          "(SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i))"),
                        {{"r", r},
                         {"i", QLatin1String(item)},
                         {"q", sign * quantity},
                         {"p", packing},
                         {"n", total / quantity},
-                        {"t", sign * total}});
-        // Switch 215 and the decimal point as System Setting stores them, where the posting
-        // reads them (IsCanConvert: reset).
-        conn().execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '215'"));
-        conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('215', :v)"),
-                       {{"v", allLocations ? 1 : 0}});
+                        {"t", sign * total},
+                        {"g", gross * total / quantity},
+                        {"tg", sign * gross * total}});
+        // Switches 215, 114 and 115 and the decimal point as System Setting stores them, where
+        // the posting reads them (IsCanConvert: reset).
+        conn().execute(s("DELETE FROM tbInvSwitch WHERE IDKey IN ('215', '114', '115')"));
+        for (const char *key : {"215", "114", "115"})
+            conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (:k, :v)"),
+                           {{"k", QLatin1String(key)},
+                            {"v", (QLatin1String(key) == QLatin1String("215")
+                                       ? allLocations
+                                       : receiptSwitches.contains(QLatin1String(key)))
+                                      ? 1
+                                      : 0}});
         conn().execute(s("UPDATE tbHospitalInfo SET IsRRDecimal = :d, RRDecimalPoint = :p"),
                        {{"d", rrDecimals >= 0 ? 1 : 0}, {"p", std::max(rrDecimals, 0)}});
         ReceivingPostSettings st;
@@ -339,6 +351,9 @@ protected:
     }
     // The receiving setting that rounds costs to that many decimals; below 0, off.
     int rrDecimals = -1;
+    // The receipts' switches, and their lines' gross over their net (a discount below 1).
+    QSet<QString> receiptSwitches;
+    double gross = 1;
     void transferHeader()
     {
         conn().execute(s("INSERT INTO tbInvWithdrawHeader (RecordNumber, TransNum, LocationID, "
@@ -731,38 +746,89 @@ TEST_F(StockValueTest, APastPeriodIsValuedAtItsOwnAverages)
     EXPECT_NEAR(rows.number("EndingValue"), 400 * today, 1e-6);
 }
 
-// A receipt or a transfer dated back into March and posted after April's receipts moved the
-// averages closes March with its goods, through the postings themselves: the receipt at the
-// fold of what was held then (the location's, or with one average the hospital's) and what it
-// cost, the transfer at what the emergency room held the pieces at then (with one average
-// nothing moves). Every row of the monitoring foots.
+// A document dated back into March and posted after April's receipts moved the averages closes
+// March with its goods, through the postings themselves: a receipt at the fold of what was held
+// then (the location's, or with one average the hospital's) and what it cost, a transfer at what
+// the emergency room held the pieces at then (with one average nothing moves), a receipt's
+// correction unfolding what it takes back. Under switches 114 and 115 the card's amounts are the
+// lines' gross (a quarter above the net here), but the goods bring their net, as the averages
+// took them in. A box converted into 100 pieces later in March folded its 1,500 over what was
+// held before a receipt dated back; it folds them again over what was held with it. Every row of
+// the monitoring foots, and where locations keep their own average a receipt, a correction or a
+// conversion revalues nothing.
 TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
 {
     const auto on = [](int month, int day) {
         return QDateTime(QDate(2026, month, day), QTime(8, 0));
     };
+    enum class Road { Receipt, Transfer, Correction, LaterConversion };
     const struct {
         const char *what;
-        bool isCanConvert, transfer;
+        bool isCanConvert;
+        Road road;
+        const char *receiptSwitch;
         // March's End Values at the emergency room and at the ward.
         double room, ward;
     } cases[] = {
-        {"own averages, receipt", true, false, 600.00, 400.00},
-        {"one average, receipt", false, false, 750.00, 250.00},
-        {"own averages, transfer", true, true, 100.00, 500.00},
-        {"one average, transfer", false, true, 200.00, 400.00},
+        {"own averages, receipt", true, Road::Receipt, nullptr, 600.00, 400.00},
+        {"one average, receipt", false, Road::Receipt, nullptr, 750.00, 250.00},
+        {"own averages, transfer", true, Road::Transfer, nullptr, 100.00, 500.00},
+        {"one average, transfer", false, Road::Transfer, nullptr, 200.00, 400.00},
+        {"own averages, receipt at gross by switch 114", true, Road::Receipt, "114", 600.00,
+         400.00},
+        {"own averages, receipt at gross by switch 115", true, Road::Receipt, "115", 600.00,
+         400.00},
+        {"own averages, transfer, receipts at gross", true, Road::Transfer, "115", 100.00, 500.00},
+        // The room's 20 at 10 and 10 for 400 are 30 at 20; 4 taken back for 160 leave 440 / 26.
+        {"own averages, correction", true, Road::Correction, nullptr, 440.00, 400.00},
+        {"own averages, correction at gross", true, Road::Correction, "115", 440.00, 400.00},
+        // The hospital's 40 at 25 less 4 for 160 is 36 at 840 / 36.
+        {"one average, correction", false, Road::Correction, nullptr, 606.67, 233.33},
+        // (20 x 10 + 400) / 30 = 20, then (30 x 20 + 1,500) / 130.
+        {"own averages, later conversion", true, Road::LaterConversion, nullptr, 2100.00, 400.00},
+        // The hospital's (30 x 20 + 400) / 40 = 25, then (40 x 25 + 1,500) / 140.
+        {"one average, later conversion", false, Road::LaterConversion, nullptr, 130 * 2500.0 / 140,
+         10 * 2500.0 / 140},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
         reset(k.isCanConvert);
+        if (k.receiptSwitch) {
+            receiptSwitches = {QLatin1String(k.receiptSwitch)};
+            gross = 1.25;
+        }
         ASSERT_NE(receive("4", "912", 20, 1, 200, 0, on(3, 1)), 0);
         ASSERT_NE(receive("3", "912", 10, 1, 400, 0, on(3, 2)), 0);
+        qint64 corrected = 0;
+        if (k.road == Road::Correction)
+            ASSERT_NE(corrected = receive("4", "912", 10, 1, 400, 0, on(3, 5)), 0);
+        if (k.road == Road::LaterConversion) {
+            ASSERT_NE(receive("4", "911", 1, 1, 1500, 0, on(3, 1)), 0);
+            ConversionSave save;
+            save.SourceItemID = s("911");
+            save.LocationID = s("4");
+            save.DocumentNumber = save.ProposedNumber = s("1");
+            save.TransDate = on(3, 20);
+            save.TargetItemID = s("912");
+            save.Quantity = 1;
+            save.Received = 100;
+            save.UserID = s("E2");
+            ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+        }
         ASSERT_NE(receive("4", "912", 10, 1, 1000, 0, on(4, 2)), 0);
         ASSERT_NE(receive("3", "912", 10, 1, 1000, 0, on(4, 2)), 0);
-        if (k.transfer)
+        switch (k.road) {
+        case Road::Transfer:
             ASSERT_NE(transfer("4", "3", "912", 10, on(3, 28)), 0);
-        else
+            break;
+        case Road::Correction:
+            ASSERT_NE(receive("4", "912", 4, 1, 160, corrected, on(3, 10)), 0);
+            break;
+        case Road::Receipt:
+        case Road::LaterConversion:
             ASSERT_NE(receive("4", "912", 10, 1, 400, 0, on(3, 10)), 0);
+            break;
+        }
         MonitoringScope march;
         march.period = monitoringPeriod(on(3, 1), on(3, 31), false);
         QMap<QString, double> ending;
@@ -771,12 +837,43 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
                             rs.number("IssuedValue") + rs.number("AdjustedValue") +
                             rs.number("RevaluedValue"),
                         rs.number("EndingValue"), 0.005);
+            if (k.isCanConvert && k.road != Road::Transfer)
+                EXPECT_NEAR(rs.number("RevaluedValue"), 0, 0.005)
+                    << rs.text("LocationID").toStdString();
             if (rs.text("ItemID") == s("912"))
                 ending[rs.text("LocationID")] = rs.number("EndingValue");
         }
         EXPECT_NEAR(ending.value(s("4")), k.room, 0.005);
         EXPECT_NEAR(ending.value(s("3")), k.ward, 0.005);
     }
+}
+
+// Under switches 114 and 115 a receipt's card row holds the line's gross, but what the month
+// received is what the average took in, the net, in a month still running as in one closed:
+// 20 for 200 and 10 for 400 (gross 250 and 500) are 600.00 received and 30 held at 20.
+TEST_F(StockValueTest, AMonthReceivesWhatTheAveragesTookIn)
+{
+    const auto on = [](int month, int day) {
+        return QDateTime(QDate(2026, month, day), QTime(8, 0));
+    };
+    for (const char *receiptSwitch : {"114", "115"})
+        for (const bool running : {true, false}) {
+            SCOPED_TRACE(std::string("switch ") + receiptSwitch +
+                         (running ? ", March running" : ", March closed"));
+            const FixedClock clock(running ? on(3, 31) : on(4, 15));
+            reset(true);
+            receiptSwitches = {QLatin1String(receiptSwitch)};
+            gross = 1.25;
+            ASSERT_NE(receive("4", "912", 20, 1, 200, 0, on(3, 1)), 0);
+            ASSERT_NE(receive("4", "912", 10, 1, 400, 0, on(3, 10)), 0);
+            MonitoringScope march;
+            march.period = monitoringPeriod(on(3, 1), on(3, 31), false);
+            Recordset rs = monitoringRows(conn(), march);
+            ASSERT_EQ(rs.RecordCount(), 1);
+            EXPECT_NEAR(rs.number("ReceivedValue"), 600.00, 0.005);
+            EXPECT_NEAR(rs.number("EndingValue"), 600.00, 0.005);
+            EXPECT_NEAR(rs.number("RevaluedValue"), 0, 0.005);
+        }
 }
 
 // A card written before its rows kept a stamp, then upgraded, is stamped as the postings that
@@ -810,9 +907,23 @@ TEST_F(StockValueTest, AnUpgradedCardIsStampedAsItsPostingsStampIt)
             out[rs.value("StockCardID").toLongLong()] = rs.number("BalanceCost");
         return out;
     };
-    for (const bool isCanConvert : {true, false}) {
-        SCOPED_TRACE(isCanConvert ? "own averages" : "one average");
+    // Under switch 115 the rows hold the lines' gross, a quarter above what the averages took.
+    const struct {
+        const char *what;
+        bool isCanConvert, atGross;
+    } cases[] = {
+        {"own averages", true, false},
+        {"one average", false, false},
+        {"own averages, receipts carded at gross", true, true},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        const bool isCanConvert = k.isCanConvert;
         reset(isCanConvert);
+        if (k.atGross) {
+            receiptSwitches = {s("115")};
+            gross = 1.25;
+        }
         ASSERT_NE(receive("3", "912", 10, 1, 200, 0, on(1)), 0);
         ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1, 9)), 0);
         ASSERT_NE(transfer("1", "3", "912", 4, on(2)), 0);
@@ -839,13 +950,16 @@ TEST_F(StockValueTest, AnUpgradedCardIsStampedAsItsPostingsStampIt)
         const QMap<QString, double> closedThird = endValues(on(1, 0), on(3, 23));
         const QMap<QString, double> closedMarch = endValues(on(1, 0), on(31, 23));
 
-        // As the earlier version left it, then upgraded.
-        conn().execute(s("UPDATE tbInvStockCard SET BalanceCost = NULL"));
+        // As the earlier version left it, then upgraded: the net is taken from the lines.
+        conn().execute(s("UPDATE tbInvStockCard SET BalanceCost = NULL, FoldedAmount = NULL"));
         SchemaRunner runner(conn());
         runner.runScript(
             SchemaRunner::splitStatements(script("081_card_balance_stamps.sql"), conn().engine())
                 .first());
-        runner.runScript(script("084_card_arrival_stamps.sql"));
+        runner.runScript(
+            SchemaRunner::splitStatements(script("084_card_folded_amount.sql"), conn().engine())
+                .at(1));
+        runner.runScript(script("085_card_arrival_stamps.sql"));
         const QMap<qint64, double> upgraded = stamps();
         ASSERT_EQ(upgraded.keys(), posted.keys());
         for (auto it = posted.cbegin(); it != posted.cend(); ++it)
@@ -853,7 +967,7 @@ TEST_F(StockValueTest, AnUpgradedCardIsStampedAsItsPostingsStampIt)
         EXPECT_EQ(endValues(on(1, 0), on(3, 23)), closedThird);
         EXPECT_EQ(endValues(on(1, 0), on(31, 23)), closedMarch);
         // Stamped again, nothing moves.
-        runner.runScript(script("084_card_arrival_stamps.sql"));
+        runner.runScript(script("085_card_arrival_stamps.sql"));
         EXPECT_EQ(stamps(), upgraded);
     }
 }

@@ -86,12 +86,14 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     const QString newestFirst = QStringLiteral(
         "OVER (PARTITION BY S.ItemID, S.LocationID ORDER BY S.TransDate DESC, S.StockCardID DESC)");
     // A unit that moved is worth its row's cost (a receipt's line, what goods left or arrived
-    // at), a row without one its stamp; a receipt's goods are worth what the line cost.
+    // at), a row without one its stamp; a receipt's goods are worth what the average took in
+    // (under switches 114 and 115 the row's Amount is the line's gross, FoldedAmount the net).
     const QString rowCost = QStringLiteral("COALESCE(NULLIF(S.AverageCost, 0), S.BalanceCost, 0)");
     const QString valueIn =
-        QStringLiteral("CASE WHEN S.SummaryCode = 'PU' AND S.Quantity >= 0 AND S.Amount IS NOT "
-                       "NULL THEN S.Amount WHEN S.SummaryCode IN ('PU', 'RT') THEN S.Quantity * "
-                       "%1 ELSE 0 END")
+        QStringLiteral("CASE WHEN S.SummaryCode = 'PU' AND S.Quantity >= 0 AND "
+                       "COALESCE(S.FoldedAmount, S.Amount) IS NOT NULL THEN "
+                       "COALESCE(S.FoldedAmount, S.Amount) WHEN S.SummaryCode IN ('PU', 'RT') "
+                       "THEN S.Quantity * %1 ELSE 0 END")
             .arg(rowCost);
     const QString valueOut =
         QStringLiteral("CASE WHEN S.SummaryCode IN ('RS', 'WD', 'PH', 'CS') THEN S.Quantity * %1 "

@@ -262,10 +262,10 @@ const QString kRowInsert = QStringLiteral(
     "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
     "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
     "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
-    "SequenceNumber, BalanceCost) ");
+    "SequenceNumber, FoldedAmount, BalanceCost) ");
 const QString kRowValues =
     QStringLiteral(":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq, %1");
+                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq, :folded, %1");
 
 Params rowParams(const Rule &r, const Movement &m)
 {
@@ -288,6 +288,7 @@ Params rowParams(const Rule &r, const Movement &m)
             {p("vat"), orNull(m.VAT)},
             {p("rr"), orNull(m.RRecordNumber)},
             {p("seq"), orNull(m.SequenceNumber)},
+            {p("folded"), orNull(m.FoldedAmount)},
             {p("bc"), m.ExpectedCost.isNull() ? orNull(m.AverageCost) : m.ExpectedCost}};
 }
 
@@ -374,15 +375,19 @@ void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
 
 // What goods arriving by a movement brought in all, where its posting folds them into the
 // average that values them (the location's where locations keep their own, `atLocation`, else
-// the master's): a receipt's amount, a converted arrival's or a folded transfer's units at their
-// cost. None where the posting folds nothing: goods taken back out, a line of the ADS stock, a
-// move inside the hospital under one average.
+// the master's): what a receipt's line brought into the average (a correction's, negative, what
+// it took back out of it), a converted arrival's or a folded transfer's units at their cost.
+// None where the posting folds nothing: a line of the ADS stock, a move inside the hospital
+// under one average.
 std::optional<double> foldedValue(Code code, const Movement &m, bool atLocation)
 {
-    if (rule(code).effect != Effect::Adds || m.Quantity <= 0 || isAdsRow(m.isAds) ||
-        (code != Code::PU && !(atLocation ? m.FoldsAverageCost : m.ConvertedIn)))
+    if (rule(code).effect != Effect::Adds || isAdsRow(m.isAds) ||
+        (code == Code::PU ? m.Quantity == 0
+                          : m.Quantity <= 0 || !(atLocation ? m.FoldsAverageCost : m.ConvertedIn)))
         return std::nullopt;
     const auto known = [](const QVariant &v) { return v.isValid() && !v.isNull(); };
+    if (known(m.FoldedAmount))
+        return m.FoldedAmount.toDouble();
     if (code == Code::PU && known(m.Amount))
         return m.Amount.toDouble();
     if (code == Code::PU && known(m.NetCost))
@@ -419,14 +424,18 @@ void restampAfter(Connection &conn, const Movement &m, const Written &row)
                  atLocation ? QStringLiteral(" AND %1.LocationID = :loc").arg(QLatin1String(alias))
                             : QString());
     };
-    // Goods a later posting folded, and what they brought: a receipt's; where locations keep
-    // their own average also a transfer in's or a converted arrival's, at the cost they came at.
+    // Goods a later posting folded, and what they brought: a receipt's (a correction's taken
+    // back) and a converted arrival's; where locations keep their own average also a transfer
+    // in's, at the cost it came at. A converted arrival carries what it brought.
     const QString folds =
-        atLocation
-            ? p("d.Quantity > 0 AND COALESCE(d.isAds, 0) = 0 AND d.SummaryCode IN ('PU', 'RT')")
-            : p("d.Quantity > 0 AND COALESCE(d.isAds, 0) = 0 AND d.SummaryCode = 'PU'");
-    const QString brought = p("CASE WHEN d.SummaryCode = 'PU' THEN COALESCE(d.Amount, "
-                              "d.Quantity * d.NetCost) ELSE d.Quantity * d.AverageCost END");
+        atLocation ? p("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND d.Quantity <> 0) "
+                       "OR (d.SummaryCode = 'RT' AND d.Quantity > 0))")
+                   : p("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND d.Quantity <> 0) "
+                       "OR (d.SummaryCode = 'RT' AND d.Quantity > 0 AND d.FoldedAmount IS NOT "
+                       "NULL))");
+    const QString brought = p("COALESCE(d.FoldedAmount, CASE WHEN d.SummaryCode = 'PU' THEN "
+                              "COALESCE(d.Amount, d.Quantity * d.NetCost) ELSE d.Quantity * "
+                              "d.AverageCost END)");
     Params at{{p("item"), m.ItemID},
               {p("loc"), m.LocationID},
               {p("t"), m.TransDate},
@@ -1445,6 +1454,10 @@ Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts)
     const double cost = m.AverageCost.isNull() ? 0.0 : m.AverageCost.toDouble();
     m.FoldsAverageCost = locationCosts;
     m.ConvertedIn = true;
+    // Its row says what it brought: with one average the card does not tell it from a plain
+    // transfer in otherwise, and a receipt dated before it folds it again.
+    if (!isAdsRow(m.isAds) && m.Quantity > 0)
+        m.FoldedAmount = m.Quantity * cost;
     // The master's moves first, so that a first record's proposed prices figure from it.
     if (!isAdsRow(m.isAds) && m.Quantity > 0) {
         const Params item{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}};

@@ -85,6 +85,9 @@ struct Movement {
     QString TargetLocationID;
     QVariant NetCost;
     QVariant Amount;
+    // What a receipt's goods brought into the average, where Amount (the line's gross under
+    // switches 114 and 115) says otherwise; null when Amount is it.
+    QVariant FoldedAmount;
     QVariant AverageCost;
     QVariant ListCost;
     // Expiry of the moved goods; a null or 1900-01-01 date is stored as none.

@@ -22,8 +22,9 @@ SELECT c.StockCardID, c.ItemID, c.LocationID,
                  AND ABS(c.BalanceCost - COALESCE(NULLIF(c.AverageCost, 0), NULLIF(c.NetCost, 0)))
                      < 0.0000005
             THEN 1 ELSE 0 END,
-       CASE WHEN c.SummaryCode = 'PU' THEN COALESCE(c.Amount, c.Quantity * c.NetCost)
-            ELSE c.Quantity * c.AverageCost END
+       COALESCE(c.FoldedAmount, CASE WHEN c.SummaryCode = 'PU'
+                                     THEN COALESCE(c.Amount, c.Quantity * c.NetCost)
+                                     ELSE c.Quantity * c.AverageCost END)
 FROM tbInvStockCard c
 WHERE EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0);
 -- With one average, the items that have corrections: each one's card at every location in date
@@ -44,7 +45,7 @@ FROM (SELECT c.StockCardID AS Id, c.ItemID AS ItemID, c.TransDate AS TransDate,
                        AND ABS(c.BalanceCost - COALESCE(NULLIF(c.AverageCost, 0),
                                                         NULLIF(c.NetCost, 0))) < 0.0000005
                   THEN 1 ELSE 0 END AS Pending,
-             COALESCE(c.Amount, c.Quantity * c.NetCost) AS Brought
+             COALESCE(c.FoldedAmount, c.Amount, c.Quantity * c.NetCost) AS Brought
       FROM tbInvStockCard c
       WHERE NOT EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)
             AND c.ItemID IN (SELECT p.ItemID FROM tbInvStockCard p

@@ -3,13 +3,16 @@
 -- holds the line's gross, while the average took in its TotalNetCost. Null where Amount is it.
 ALTER TABLE tbInvStockCard ADD COLUMN FoldedAmount NUMERIC(19,4);
 -- Old rows take it from their line, where the report still has one line of the item, lot and
--- quantity (a line corrected since no longer matches, and its row keeps its Amount). Only a
--- hospital where locations keep their own average ever wrote the gross.
+-- quantity (as entered, or in pieces as some cards hold it; a line corrected since no longer
+-- matches, and its row keeps its Amount). Only a hospital where locations keep their own
+-- average ever wrote the gross.
 UPDATE tbInvStockCard SET FoldedAmount = f.Net
 FROM (SELECT c.StockCardID AS Id, MAX(d.TotalNetCost) AS Net
       FROM tbInvStockCard c
       JOIN tbInvRRDetails d ON d.RecordNumber = c.RRecordNumber AND d.ItemID = c.ItemID
-           AND d.Quantity = c.Quantity AND COALESCE(d.LotNumber, '') = COALESCE(c.LotNumber, '')
+           AND (d.Quantity = c.Quantity
+                OR d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1) = c.Quantity)
+           AND COALESCE(d.LotNumber, '') = COALESCE(c.LotNumber, '')
       WHERE c.SummaryCode = 'PU' AND c.Quantity <> 0 AND c.Amount IS NOT NULL
             AND d.TotalNetCost IS NOT NULL
             AND EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)

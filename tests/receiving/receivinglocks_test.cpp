@@ -472,6 +472,10 @@ protected:
     }
     Connection &c() { return db.conn(); }
     static QString item(const char *base, int n) { return s("%1%2").arg(s(base)).arg(n); }
+    [[noreturn]] static void fail(const QString &what)
+    {
+        throw AppError(AppError::ErrorBase, s("test"), what);
+    }
 
     // The items of run `n`, held as every kind's own fixture needs.
     void makeItems(int n)
@@ -578,8 +582,7 @@ protected:
         return [record](Connection &conn) {
             QString refusal;
             if (postReceiving(conn, record, receiving(), &refusal) != ReceivingPostResult::Posted)
-                throw AppError(AppError::ErrorBase, s("test"),
-                               s("report %1 was not posted: %2").arg(record).arg(refusal));
+                fail(s("report %1 was not posted: %2").arg(record).arg(refusal));
         };
     }
     // A transfer of `quantity` X from `from` to `to`, saved; with `posted`, marked posted as
@@ -688,7 +691,7 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
              l.Packing = 1;
              d.lines = {l};
              if (saveReturn(t.c(), d, false) != ReturnSaveResult::Saved)
-                 throw AppError(AppError::ErrorBase, s("test"), s("the return was not saved"));
+                 fail(s("the return was not saved"));
              return posting(d.RecordNumber);
          },
          -18,
@@ -704,7 +707,7 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
                  count.ManualCount = 13;
                  count.UserID = s("E4");
                  if (!saveCount(conn, count).Saved)
-                     throw AppError(AppError::ErrorBase, s("test"), s("the count was not saved"));
+                     fail(s("the count was not saved"));
              };
          },
          15,
@@ -721,7 +724,7 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
                  memo.UserID = s("E4");
                  memo.NetCost = 7;
                  if (!saveCreditMemo(conn, memo).Saved)
-                     throw AppError(AppError::ErrorBase, s("test"), s("the memo was not saved"));
+                     fail(s("the memo was not saved"));
              };
          },
          14,
@@ -735,7 +738,7 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
                  p.EmployeeCode = s("E3");
                  p.IsCanConvert = true;
                  if (postTransfer(conn, record, p).result != PostResult::Posted)
-                     throw AppError(AppError::ErrorBase, s("test"), s("not transferred"));
+                     fail(s("not transferred"));
              };
          },
          16,
@@ -785,7 +788,7 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
              return [n](Connection &conn) {
                  Transaction tx(conn);
                  if (!sp_inv_AssembleKit(conn, s("LA"), item("KIT", n), 2, s("E2")))
-                     throw AppError(AppError::ErrorBase, s("test"), s("no kit was assembled"));
+                     fail(s("no kit was assembled"));
                  tx.commit();
              };
          },
@@ -801,7 +804,7 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
                  if (!updateSellingPrices(conn, PriceList::HMO, true,
                                           {{s("LR"), item("X", n), s("Y")}}, s("E3"),
                                           s("S%1").arg(n)))
-                     throw AppError(AppError::ErrorBase, s("test"), s("no price was updated"));
+                     fail(s("no price was updated"));
              };
          },
          0,

@@ -664,9 +664,13 @@ TEST_F(DbTest, AMomentTheClocksSkipIsRefusedNotStoredAsNone)
         QTime time;
         bool skipped;
     } moments[] = {
-        {QDate(2026, 3, 29), QTime(1, 59), false},  {QDate(2026, 3, 29), QTime(2, 0), true},
-        {QDate(2026, 3, 29), QTime(2, 30), true},   {QDate(2026, 3, 29), QTime(3, 0), false},
+        {QDate(2026, 3, 29), QTime(1, 59), false},
+        {QDate(2026, 3, 29), QTime(2, 0), true},
+        {QDate(2026, 3, 29), QTime(2, 30), true},
+        {QDate(2026, 3, 29), QTime(3, 0), false},
         {QDate(2026, 10, 25), QTime(2, 30), false},
+        // No day: no moment, stored as none.
+        {QDate(), QTime(0, 0), false},
     };
     for (const auto &m : moments) {
         const QString at = m.day.toString(Qt::ISODate) + QLatin1Char(' ') +
@@ -686,9 +690,11 @@ TEST_F(DbTest, AMomentTheClocksSkipIsRefusedNotStoredAsNone)
                                          m.time.toString(QStringLiteral("HH:mm"))));
         }
         EXPECT_EQ(count(), m.skipped ? 0 : 1);
-        if (!m.skipped)
-            EXPECT_EQ(c().scalar(QStringLiteral("SELECT Stamp FROM tbScratch")).toDateTime(),
-                      QDateTime(m.day, m.time));
+        const QVariant stored = c().scalar(QStringLiteral("SELECT Stamp FROM tbScratch"));
+        if (!m.day.isValid())
+            EXPECT_TRUE(stored.isNull());
+        else if (!m.skipped)
+            EXPECT_EQ(stored.toDateTime(), QDateTime(m.day, m.time));
     }
 }
 

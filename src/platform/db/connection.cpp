@@ -794,10 +794,10 @@ QString unstorable(const QVariant &v)
     case QMetaType::QByteArray:
         return {};
     case QMetaType::QDateTime: {
-        // A day and an hour the local clocks skip (the change to summer time) make no moment;
-        // it would be written as no moment at all.
+        // A valid day and hour that the local clocks skip (the change to summer time) make no
+        // moment, which would be written as none; a moment without a day means none.
         const QDateTime moment = v.toDateTime();
-        if (moment.isNull() || moment.isValid())
+        if (!moment.date().isValid() || !moment.time().isValid() || moment.isValid())
             return {};
         return QStringLiteral("%1 at %2 is an hour this workstation's clocks skip when they "
                               "change to summer time; please give another time")

@@ -572,7 +572,6 @@ protected:
     {
         ReceivingPostSettings st;
         st.EmployeeCode = s("E2");
-        st.IsCanConvert = true;
         // Carded at the posting's moment, as the counts and the transfers are.
         st.switches.insert(s("239"));
         return st;
@@ -736,7 +735,6 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
              return [record](Connection &conn) {
                  TransferPostSettings p;
                  p.EmployeeCode = s("E3");
-                 p.IsCanConvert = true;
                  if (postTransfer(conn, record, p).result != PostResult::Posted)
                      fail(s("not transferred"));
              };

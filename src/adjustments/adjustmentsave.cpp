@@ -242,6 +242,9 @@ AdjustmentResult saveCreditMemo(Connection &conn, const CreditMemoEntry &e)
 {
     AdjustmentResult out;
     Transaction tx(conn);
+    // Its commit settles the item's master average, writing the locations valued at it: they
+    // are locked with the item, as every posting locks them.
+    StockLedger::lockItems(conn, e.LocationID, {e.ItemID});
     if (!lockRow(conn, e.LocationID, e.ItemID)) {
         out.MissingItemID = e.ItemID;
         return out;

@@ -806,11 +806,9 @@ CorrectionResult correctWithdrawalLine(Connection &conn, qint64 recordNumber, in
     const QString source = line.text(s("LocationID")).trimmed();
     // Correction entries may have given back part of the item already: the line goes back only
     // while what they gave stays within what the transfer's other uncorrected lines issued. The
-    // source's stock is locked first, as their postings lock it.
-    if (conn.isPostgres())
-        conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :l AND ItemID = :i FOR "
-                     "UPDATE"),
-                   {{s("l"), source}, {s("i"), item}});
+    // source's stock is locked first, with the rows the commit writes where the item's master
+    // average moves, as their postings lock them.
+    StockLedger::lockItems(conn, source, {item});
     const double given =
         conn.scalar(
                 s("SELECT COALESCE(-SUM(O.Quantity), 0) FROM tbInvWithdrawHeader OH JOIN "

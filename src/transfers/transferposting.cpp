@@ -260,23 +260,23 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
 void Transfers::lockTransferStock(Connection &conn, qint64 recordNumber, const QString &source,
                                   const QString &target)
 {
-    // Every item the document moves or its conversions give and take, at both ends: each
-    // item's rows and then its master row, item by item, as every posting locks them.
-    // What the conversions bring in may move its master's average: the locations valued at it
-    // keep what they held it at, so their rows are written too.
+    // Every item the document moves or its conversions give and take, at both ends, and the
+    // rows its commit writes where the items' master average moves (the locations valued at it
+    // keep what they held the items at): an arrival onto stock at or below zero, or what a
+    // conversion brings in, moves it. Each item's rows and then its master row, item by item,
+    // as every posting locks them.
+    const QString items =
+        s("SELECT D.ItemID FROM tbInvWithdrawDetails D WHERE D.RecordNumber = :r UNION SELECT "
+          "C.SourceItem FROM tbInvWDItemTransfer C WHERE C.RecordNumber = :r UNION SELECT "
+          "C.ReceivingItem FROM tbInvWDItemTransfer C WHERE C.RecordNumber = :r UNION SELECT "
+          "K.SourceItem FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r UNION SELECT "
+          "K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE K.RecordNumber = :r");
     itemlocks::lockAtLocations(
         conn,
         s("SELECT l.LocationID, x.ItemID FROM (SELECT CAST(:s AS CITEXT) AS LocationID UNION "
-          "SELECT CAST(:t AS CITEXT)) l CROSS JOIN (SELECT D.ItemID FROM tbInvWithdrawDetails D "
-          "WHERE D.RecordNumber = :r UNION SELECT C.SourceItem FROM tbInvWDItemTransfer C WHERE "
-          "C.RecordNumber = :r UNION SELECT C.ReceivingItem FROM tbInvWDItemTransfer C WHERE "
-          "C.RecordNumber = :r UNION SELECT K.SourceItem FROM tbInvWDKitItemTransfer K WHERE "
-          "K.RecordNumber = :r UNION SELECT K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE "
-          "K.RecordNumber = :r) x UNION ") +
-            StockLedger::masterValuedRowsSql(
-                s("SELECT C.ReceivingItem FROM tbInvWDItemTransfer C WHERE C.RecordNumber = :r "
-                  "UNION SELECT K.ReceivingItem FROM tbInvWDKitItemTransfer K WHERE "
-                  "K.RecordNumber = :r")),
+          "SELECT CAST(:t AS CITEXT)) l CROSS JOIN (%1) x UNION ")
+                .arg(items) +
+            StockLedger::masterValuedRowsSql(items),
         {{s("s"), source}, {s("t"), target}, {s("r"), recordNumber}});
 }
 

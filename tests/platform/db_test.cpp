@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 #include <functional>
 #include <latch>
 #include <limits>
@@ -405,12 +406,14 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
 {
     SchemaRunner(c()).runScript(QStringLiteral(
         "CREATE TABLE tbWatched (Id INTEGER PRIMARY KEY, Name TEXT, Qty INTEGER, Amount "
-        "NUMERIC(19,4), Day DATE, Stamp DATETIME)"));
+        "NUMERIC(19,4), Day DATE, Stamp DATETIME);\n"
+        "CREATE TABLE tbFigures (Id INTEGER PRIMARY KEY, Whole INTEGER, Big BIGINT, Amount "
+        "NUMERIC, Name TEXT)"));
     struct Write {
-        const char *sql;
+        QString sql;
         Params params;
     };
-    const QList<Write> writes{
+    QList<Write> writes{
         {"INSERT INTO tbWatched (Id, Name, Qty, Amount, Day, Stamp) VALUES (:i, :n, :q, :a, :d, "
          ":s)",
          {{"i", 1},
@@ -440,16 +443,41 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
         {"INSERT INTO tbWatched (Id, Qty) VALUES (:i, :q)", {{"i", 5}, {"q", "4.5"}}},
         {"UPDATE tbWatched SET Qty = Qty / 0", {}},
     };
+    // Whole numbers held as fractions, each into a column of every kind of its own row: what the
+    // driver stores is the figure itself, never its exponent's text.
+    const double wholeFigures[] = {1e6, 3e9, 1e10, 1e15, -0.0};
+    const char *const figureColumns[] = {"Whole", "Big", "Amount", "Name"};
+    for (int f = 0; f < int(std::size(wholeFigures)); ++f)
+        for (int k = 0; k < int(std::size(figureColumns)); ++k)
+            writes.append({QStringLiteral("INSERT INTO tbFigures (Id, %1) VALUES (:i, :v)")
+                               .arg(QLatin1String(figureColumns[k])),
+                           {{"i", f * 10 + k}, {"v", wholeFigures[f]}}});
+    // Each row of the figures' table as its columns read in text.
+    const auto storedFigures = [&] {
+        QStringList rows;
+        for (Recordset rs = c().query(QStringLiteral(
+                 "SELECT Id, CAST(Whole AS TEXT) AS Whole, CAST(Big AS TEXT) AS Big, "
+                 "CAST(Amount AS TEXT) AS Amount, Name FROM tbFigures ORDER BY Id"));
+             !rs.isEOF(); rs.MoveNext()) {
+            QStringList fields;
+            for (const char *column : {"Id", "Whole", "Big", "Amount", "Name"})
+                if (!rs.isNull(column))
+                    fields << rs.text(column);
+            rows << fields.join(QLatin1Char('='));
+        }
+        return rows;
+    };
     // Each write's count or failure, then the table as it stands.
     const auto runAll = [&](Way way, bool inTransaction) {
         const auto asTheProgramRuns = runningThe(way);
         c().execute(QStringLiteral("DELETE FROM tbWatched"));
+        c().execute(QStringLiteral("DELETE FROM tbFigures"));
         QStringList got;
         for (const Write &w : writes) {
             if (inTransaction)
                 c().BeginTrans();
             try {
-                got << QString::number(c().execute(QString::fromLatin1(w.sql), w.params));
+                got << QString::number(c().execute(w.sql, w.params));
                 if (inTransaction)
                     c().CommitTrans();
             } catch (const DbError &e) {
@@ -465,12 +493,21 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
                 fields << (rs.isNull(column) ? QStringLiteral("NULL") : rs.text(column));
             got << fields.join(QLatin1Char('|'));
         }
+        got << storedFigures().join(QLatin1Char('\n'));
         // The driver writes its values into an EXECUTE, which the server then points into; of
         // the protocol's own parameters it names the one it could not read.
         static const QRegularExpression pointer(
             QStringLiteral("\\n(LINE 1: EXECUTE [^\\n]*\\n *\\^|CONTEXT:  unnamed portal "
                            "parameter [^\\n]*)"));
-        return got.join(QLatin1Char('\n')).remove(pointer).toStdString();
+        // A figure too large for a whole number's column is one refusal (22003), worded by the
+        // server as it read the figure: as a text it names it, as the driver's unquoted figure
+        // not.
+        static const QRegularExpression outOfRange(
+            QStringLiteral("value \"[0-9]+\" is out of range for type integer"));
+        return got.join(QLatin1Char('\n'))
+            .remove(pointer)
+            .replace(outOfRange, QStringLiteral("integer out of range"))
+            .toStdString();
     };
     const std::string driver = runAll(Way::Driver, false);
     for (const Way way : {Way::Unwatched, Way::Watched}) {
@@ -495,6 +532,13 @@ TEST_F(DbTest, ASelfSentWriteStoresCountsAndFailsAsTheDriversOwn)
     }
     if (!c().isPostgres())
         return;
+    // What the driver stores, worked from the figures: an integer column refuses what it
+    // cannot hold, and no column keeps an exponent or a minus zero.
+    EXPECT_EQ(storedFigures(),
+              QStringList({"0=1000000", "1=1000000", "2=1000000", "3=1000000", "11=3000000000",
+                           "12=3000000000", "13=3000000000", "21=10000000000", "22=10000000000",
+                           "23=10000000000", "31=1000000000000000", "32=1000000000000000",
+                           "33=1000000000000000", "40=0", "41=0", "42=0", "43=0"}));
     // The statements given up are freed on the server too.
     for (int i = 0; i < Connection::kStatementCacheSize * 3; ++i)
         c().execute(QStringLiteral("UPDATE tbWatched SET Qty = Qty + %1 WHERE Id = :i").arg(i),
@@ -554,6 +598,136 @@ TEST_F(DbTest, ASelfSentReadGivesEachValueAsTheDriverDoes)
     const std::string driver = readAll(Way::Driver);
     EXPECT_EQ(readAll(Way::Unwatched), driver);
     EXPECT_EQ(readAll(Way::Watched), driver);
+}
+
+// A statement failed inside a transaction and the failure was caught: PostgreSQL has undone
+// the whole transaction and answers its COMMIT with a ROLLBACK, which is raised on either way
+// of sending it, with nothing kept; SQLite undid the failed statement alone and keeps the rest.
+TEST_F(DbTest, ACommitTheDatabaseAnswersWithARollbackIsRaised)
+{
+    SchemaRunner(c()).runScript(QStringLiteral("CREATE TABLE tbStrict (Id INTEGER NOT NULL)"));
+    const struct {
+        const char *what;
+        const char *sql;
+    } failures[] = {
+        {"a table that is not there", "INSERT INTO tbNoSuchTable (Id) VALUES (:i)"},
+        {"a value its column refuses", "INSERT INTO tbStrict (Id) VALUES (:i)"},
+    };
+    const QString undone = QStringLiteral(
+        "The database did not save the work under way: a statement in it had failed, so the "
+        "database undid all of it. Nothing of it was saved.");
+    for (const Way way : {Way::Driver, Way::Unwatched, Way::Watched}) {
+        for (const auto &failure : failures) {
+            SCOPED_TRACE(std::string(failure.what) + ", way " + std::to_string(int(way)));
+            const auto asTheProgramRuns = runningThe(way);
+            c().execute(QStringLiteral("DELETE FROM tbScratch"));
+            QString told;
+            try {
+                Transaction tx(c());
+                c().execute(kInsert, row(QStringLiteral("before")));
+                EXPECT_THROW(c().execute(QString::fromLatin1(failure.sql),
+                                         {{QStringLiteral("i"), QVariant()}}),
+                             DbError);
+                tx.commit();
+            } catch (const DbError &e) {
+                told = e.text();
+            }
+            EXPECT_EQ(c().transactionDepth(), 0);
+            EXPECT_EQ(told, c().isPostgres() ? undone : QString());
+            EXPECT_EQ(count(), c().isPostgres() ? 0 : 1);
+            // The connection goes on as before.
+            Transaction tx(c());
+            c().execute(kInsert, row(QStringLiteral("after")));
+            tx.commit();
+            EXPECT_EQ(count(QStringLiteral("Name = 'after'")), 1);
+        }
+    }
+}
+
+// A local moment the clocks skip when they change to summer time is no moment: it is refused
+// with a message, never stored as none. The hours around it, and the hour the clocks repeat in
+// autumn, are stored as given.
+TEST_F(DbTest, AMomentTheClocksSkipIsRefusedNotStoredAsNone)
+{
+    const QByteArray zone = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (zone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", zone);
+        tzset();
+    });
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    const struct {
+        QDate day;
+        QTime time;
+        bool skipped;
+    } moments[] = {
+        {QDate(2026, 3, 29), QTime(1, 59), false},
+        {QDate(2026, 3, 29), QTime(2, 0), true},
+        {QDate(2026, 3, 29), QTime(2, 30), true},
+        {QDate(2026, 3, 29), QTime(3, 0), false},
+        {QDate(2026, 10, 25), QTime(2, 30), false},
+        // No day: no moment, stored as none.
+        {QDate(), QTime(0, 0), false},
+    };
+    for (const auto &m : moments) {
+        const QString at = m.day.toString(Qt::ISODate) + QLatin1Char(' ') +
+                           m.time.toString(QStringLiteral("HH:mm"));
+        SCOPED_TRACE(at.toStdString());
+        c().execute(QStringLiteral("DELETE FROM tbScratch"));
+        try {
+            c().execute(kInsert, row(at, 1, 0, m.day, QDateTime(m.day, m.time)));
+            EXPECT_FALSE(m.skipped) << "stored";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(m.skipped) << e.text().toStdString();
+            EXPECT_EQ(e.text(), QStringLiteral("The value given for :s cannot be stored: %1 at %2 "
+                                               "is an hour this workstation's clocks skip when "
+                                               "they change to summer time; please give another "
+                                               "time.")
+                                    .arg(m.day.toString(Qt::ISODate),
+                                         m.time.toString(QStringLiteral("HH:mm"))));
+        }
+        EXPECT_EQ(count(), m.skipped ? 0 : 1);
+        const QVariant stored = c().scalar(QStringLiteral("SELECT Stamp FROM tbScratch"));
+        if (!m.day.isValid())
+            EXPECT_TRUE(stored.isNull());
+        else if (!m.skipped)
+            EXPECT_EQ(stored.toDateTime(), QDateTime(m.day, m.time));
+    }
+}
+
+// Statements given up inside a transaction that a failure spoilt are freed on the server once
+// the transaction has ended: the server holds no more of them than the connection keeps.
+TEST_F(DbTest, StatementsGivenUpInAFailedTransactionAreFreedOnceItEnds)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "SQLite's prepared statements live in the program alone";
+    const auto onServer = [&] {
+        return c().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements")).toInt();
+    };
+    const auto update = [&](int i) {
+        c().execute(QStringLiteral("UPDATE tbScratch SET Qty = Qty + %1 WHERE Name = :n").arg(i),
+                    {{QStringLiteral("n"), QStringLiteral("x")}});
+    };
+    for (const bool commitAfter : {false, true}) {
+        SCOPED_TRACE(commitAfter ? "committed after" : "rolled back");
+        for (int i = 0; i < Connection::kStatementCacheSize; ++i)
+            update(i);
+        try {
+            Transaction tx(c());
+            EXPECT_THROW(c().execute(QStringLiteral("INSERT INTO tbNoSuchTable VALUES (1)")),
+                         DbError);
+            // Each new statement pushes a kept one out, and fails itself.
+            for (int i = 0; i < Connection::kStatementCacheSize; ++i)
+                EXPECT_THROW(update(Connection::kStatementCacheSize + i), DbError);
+            if (commitAfter)
+                tx.commit();
+        } catch (const DbError &) {
+        }
+        EXPECT_LE(onServer(), c().preparedStatements());
+    }
 }
 
 // A statement answers alike on its first run, its second and once kept.
@@ -1334,7 +1508,9 @@ TEST_F(DbTest, ADeadlockEndsOneTransactionWholeAndIsToldPlainly)
 
 // The server ends the session (an administrator, a restart): the statement that finds it out
 // and every one after it say the connection was lost and what became of the work, never the
-// server's words nor nothing at all; a commit that met it cannot tell whether it was saved.
+// server's words nor nothing at all. A transaction's work ends with its session; a commit that
+// met the loss, or a write outside a transaction (saved as it ran), cannot tell whether it was
+// saved, and says what to look at.
 TEST_F(DbTest, ASessionTheServerEndedIsToldAsALostConnection)
 {
     if (!TestDatabase::onPostgres())
@@ -1346,9 +1522,25 @@ TEST_F(DbTest, ASessionTheServerEndedIsToldAsALostConnection)
     const QString unknown =
         lost + QStringLiteral(" Whether the work under way was saved cannot be told here; please "
                               "close the program, start it again and look at what was saved.");
+    const QString writeUnknown =
+        lost + QStringLiteral(" It was lost while a change was being written: whether that "
+                              "change, or part of it, was saved cannot be told here. Please "
+                              "close the program, start it again and look at the document or "
+                              "list you were changing before you enter it again.");
+    enum class Meets { StatementInTransaction, Commit, WriteOnItsOwn, ReadOnItsOwn };
+    const struct {
+        const char *what;
+        Meets meets;
+        QString first;
+    } cases[] = {
+        {"a statement in a transaction", Meets::StatementInTransaction, notSaved},
+        {"the commit", Meets::Commit, unknown},
+        {"a write on its own", Meets::WriteOnItsOwn, writeUnknown},
+        {"a read on its own", Meets::ReadOnItsOwn, notSaved},
+    };
     const std::unique_ptr<Connection> admin = Connection::open(db.setting());
-    for (const bool atCommit : {false, true}) {
-        SCOPED_TRACE(atCommit ? "at the commit" : "at a statement");
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
         const std::unique_ptr<Connection> conn = Connection::open(db.setting());
         const qint64 session = conn->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         const auto end = [&] {
@@ -1368,22 +1560,30 @@ TEST_F(DbTest, ASessionTheServerEndedIsToldAsALostConnection)
             }
         };
         note([&] {
+            switch (k.meets) {
+            case Meets::WriteOnItsOwn:
+                end();
+                conn->execute(kInsert, row(QStringLiteral("lost alone")));
+                return;
+            case Meets::ReadOnItsOwn:
+                end();
+                conn->scalar(QStringLiteral("SELECT COUNT(*) FROM tbScratch"));
+                return;
+            default:
+                break;
+            }
             Transaction tx(*conn);
             conn->execute(kInsert, row(QStringLiteral("lost")));
-            if (atCommit)
-                end();
-            else {
-                end();
+            end();
+            if (k.meets == Meets::StatementInTransaction)
                 conn->execute(kInsert, row(QStringLiteral("lost too")));
-            }
             tx.commit();
         });
+        // Nothing is sent once the loss is known: nothing more can have been saved.
         note([&] { conn->execute(kInsert, row(QStringLiteral("after"))); });
         note([&] { conn->BeginTrans(); });
         EXPECT_EQ(told.join(QLatin1Char('|')).toStdString(),
-                  QStringList({atCommit ? unknown : notSaved, notSaved, notSaved})
-                      .join(QLatin1Char('|'))
-                      .toStdString());
+                  QStringList({k.first, notSaved, notSaved}).join(QLatin1Char('|')).toStdString());
     }
     EXPECT_EQ(count(), 0);
 }

@@ -1,11 +1,14 @@
 #include "adjustments/adjustmentsave.h"
+#include "adjustments/returnsave.h"
 #include "kits/conversion.h"
+#include "kits/kits.h"
 #include "platform/db/connection.h"
 #include "pricing/locationprices.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
+#include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
 
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <thread>
@@ -427,6 +431,444 @@ TEST_F(ReceivingLocksTest, TwoWorkstationsPostingTheSameItemsKeepTheBooks)
                                "tbInvMaster) x"))
                       .toDouble(),
                   0);
+    }
+}
+
+// Every kind of posting on the items of one run: X held at a location of each kind's own (an
+// own average, or below zero), and at "LM" without an average of its own (valued at the
+// master's); Y beside X where a conversion takes it, and the package item K of a kit of one X.
+// Each kind's document and what it does to the hospital's value, worked from the rule: goods
+// leave at what their location holds them at; a receipt brings its cost, a count or a credit
+// memo its difference at what the location holds; an arrival onto stock below zero takes the
+// goods' own cost, changing the books by |that on hand| x (old average - unit cost).
+class PostingPairsTest : public ::testing::Test
+{
+protected:
+    struct Stock {
+        const char *location;
+        double onHand;
+        QVariant average;
+    };
+    struct Kind {
+        const char *name;
+        // Saves what the posting needs at run `n` (its documents, the items' earlier
+        // receipts), before the stock is set; gives the posting.
+        std::function<std::function<void(Connection &)>(PostingPairsTest &, int n)> prepare;
+        double value;
+        // What it does to on hand: location, item ("X", "Y" or "K"), change.
+        QList<std::tuple<const char *, const char *, double>> moves;
+    };
+
+    PostingPairsTest() : db(TestDatabase::SchemaOnly)
+    {
+        QStringList rows;
+        for (const char *location :
+             {"LA", "LC", "LD", "LE", "LF", "LG", "LK", "LM", "LQ", "LR", "LT", "LU", "LV"})
+            rows << s("('%1', '%1', 'A', '%1-', 0)").arg(s(location));
+        c().execute(s("INSERT INTO tbInvLocation (LocationID, Location, Status, RRPrefix, "
+                      "WDCounter) VALUES ") +
+                    rows.join(s(", ")));
+        c().execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', 1)"));
+    }
+    Connection &c() { return db.conn(); }
+    static QString item(const char *base, int n) { return s("%1%2").arg(s(base)).arg(n); }
+    [[noreturn]] static void fail(const QString &what)
+    {
+        throw AppError(AppError::ErrorBase, s("test"), what);
+    }
+
+    // The items of run `n`, held as every kind's own fixture needs.
+    void makeItems(int n)
+    {
+        c().execute(s("INSERT INTO tbInvKit (KitID, Kit, Active) VALUES (:k, :k, 'A')"),
+                    {{s("k"), item("KIT", n)}});
+        c().execute(s("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, Packing, AverageCost, "
+                      "ListCost, KitID) VALUES (:x, :x, :x, 1, 5, 5, NULL), (:y, :y, :y, 1, 6, 6, "
+                      "NULL), (:k, :k, :k, 1, NULL, 5, :kit)"),
+                    {{s("x"), item("X", n)},
+                     {s("y"), item("Y", n)},
+                     {s("k"), item("K", n)},
+                     {s("kit"), item("KIT", n)}});
+        c().execute(s("INSERT INTO tbInvKitItems (KitID, ItemID, Quantity, Status) VALUES (:kit, "
+                      ":x, 1, 0)"),
+                    {{s("kit"), item("KIT", n)}, {s("x"), item("X", n)}});
+        for (const Stock &st : stockOfX())
+            addRow(st.location, item("X", n));
+        addRow("LK", item("Y", n));
+        addRow("LA", item("K", n));
+    }
+    void addRow(const char *location, const QString &itemId)
+    {
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, Markup_In, "
+                      "Markup_Out) VALUES (:l, :i, 0, 0, 25, 25)"),
+                    {{s("l"), s(location)}, {s("i"), itemId}});
+    }
+    // Sets the stock of run `n` as the kinds' figures are worked from, whatever their
+    // documents' earlier receipts left.
+    void setStock(int n)
+    {
+        const auto set = [&](const char *location, const QString &itemId, double onHand,
+                             const QVariant &average) {
+            c().execute(
+                s("UPDATE tbInvent SET OnHand = :q, AverageCost = :a WHERE LocationID = "
+                  ":l AND ItemID = :i"),
+                {{s("q"), onHand}, {s("a"), average}, {s("l"), s(location)}, {s("i"), itemId}});
+        };
+        for (const Stock &st : stockOfX())
+            set(st.location, item("X", n), st.onHand, st.average);
+        set("LK", item("Y", n), 20, 6.0);
+        set("LA", item("K", n), 0, QVariant());
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = CASE WHEN ItemID = :x THEN 5 WHEN "
+                      "ItemID = :y THEN 6 ELSE NULL END WHERE ItemID IN (:x, :y, :k)"),
+                    {{s("x"), item("X", n)}, {s("y"), item("Y", n)}, {s("k"), item("K", n)}});
+    }
+    // The hospital's value of run `n`'s items: each location's on hand at what it holds the
+    // item at.
+    double books(int n)
+    {
+        return c()
+            .scalar(s("SELECT SUM(COALESCE(i.OnHand, 0) * COALESCE(v.AverageCost, 0)) FROM "
+                      "tbInvent i JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
+                      "v.ItemID = i.ItemID WHERE i.ItemID IN (:x, :y, :k)"),
+                    {{s("x"), item("X", n)}, {s("y"), item("Y", n)}, {s("k"), item("K", n)}})
+            .toDouble();
+    }
+    std::map<std::string, double> onHands(int n)
+    {
+        std::map<std::string, double> out;
+        for (Recordset rs = c().query(
+                 s("SELECT LocationID, ItemID, OnHand FROM tbInvent WHERE "
+                   "ItemID IN (:x, :y, :k)"),
+                 {{s("x"), item("X", n)}, {s("y"), item("Y", n)}, {s("k"), item("K", n)}});
+             !rs.isEOF(); rs.MoveNext())
+            out[(rs.text(s("LocationID")) + s("/") + rs.text(s("ItemID"))).toStdString()] =
+                rs.number(s("OnHand"));
+        return out;
+    }
+
+    // A receipt of `quantity` X at `unitCost` from supplier 1 under `invoice`, saved.
+    qint64 saveReceipt(const char *location, int n, const QString &invoice, double quantity,
+                       double unitCost)
+    {
+        const qint64 r =
+            c().scalar(s("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader"))
+                .toLongLong();
+        c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                      "SupplierID, TransDate, TransNum) VALUES (:r, 'PU', :l, '1', :t, :n)"),
+                    {{s("r"), r},
+                     {s("l"), s(location)},
+                     {s("t"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
+                     {s("n"), invoice}});
+        c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
+                      "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, 1, :c, :t, 5)"),
+                    {{s("r"), r},
+                     {s("i"), item("X", n)},
+                     {s("q"), quantity},
+                     {s("c"), unitCost},
+                     {s("t"), quantity * unitCost}});
+        return r;
+    }
+    static ReceivingPostSettings receiving()
+    {
+        ReceivingPostSettings st;
+        st.EmployeeCode = s("E2");
+        // Carded at the posting's moment, as the counts and the transfers are.
+        st.switches.insert(s("239"));
+        return st;
+    }
+    static std::function<void(Connection &)> posting(qint64 record)
+    {
+        return [record](Connection &conn) {
+            QString refusal;
+            if (postReceiving(conn, record, receiving(), &refusal) != ReceivingPostResult::Posted)
+                fail(s("report %1 was not posted: %2").arg(record).arg(refusal));
+        };
+    }
+    // A transfer of `quantity` X from `from` to `to`, saved; with `posted`, marked posted as
+    // if its stock had moved before the run.
+    qint64 saveTransfer(const char *from, const char *to, int n, double quantity, bool posted)
+    {
+        TransferDocument d;
+        d.TransNum = s("NEW");
+        d.LocationID = s(from);
+        d.TargetLocationID = s(to);
+        TransferLine l;
+        l.ItemID = item("X", n);
+        l.Quantity = quantity;
+        l.UnitCost = l.AverageCost = 5;
+        d.lines << l;
+        TransferSaveSettings settings;
+        settings.EmployeeCode = s("E1");
+        settings.today = QDate(2026, 3, 7);
+        const qint64 record = ::saveTransfer(c(), d, settings);
+        if (posted)
+            c().execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P', TransNum = :n WHERE "
+                          "RecordNumber = :r"),
+                        {{s("n"), s("WD-%1").arg(record)}, {s("r"), record}});
+        return record;
+    }
+
+    static const QList<Stock> &stockOfX();
+    static const QList<Kind> &kinds();
+
+    TestDatabase db;
+};
+
+// X at each location before a run: LA assembly, LC correction, LD credit memo, LE withdrawal
+// correction, LF and LG a transfer's source and target, LK conversion, LM count, LQ the
+// withdrawal's target, LR receipt, LT return, LU and LV a reversal's source and target.
+const QList<PostingPairsTest::Stock> &PostingPairsTest::stockOfX()
+{
+    static const QList<Stock> stock{
+        {"LA", 20, 5.0},       {"LC", 20, 4.0}, {"LD", 20, 7.0}, {"LE", 20, 3.0},
+        {"LF", 20, 5.0},       {"LG", -4, 9.0}, {"LK", 20, 5.0}, {"LM", 10, QVariant()},
+        {"LQ", 0, QVariant()}, {"LR", 20, 4.0}, {"LT", 20, 6.0}, {"LU", 20, 5.0},
+        {"LV", -4, 9.0},
+    };
+    return stock;
+}
+
+const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
+{
+    using Post = std::function<void(Connection &)>;
+    static const QList<Kind> all{
+        // 10 at 8 apiece.
+        {"receipt",
+         [](PostingPairsTest &t, int n) {
+             return posting(t.saveReceipt("LR", n, s("INV-R%1").arg(n), 10, 8));
+         },
+         80,
+         {{"LR", "X", 10}}},
+        // Of a receipt of 10 at 4 apiece, 2 taken back: -2 x 4.
+        {"correction",
+         [](PostingPairsTest &t, int n) {
+             const QString invoice = s("INV-C%1").arg(n);
+             const qint64 received = t.saveReceipt("LC", n, invoice, 10, 4);
+             posting(received)(t.c());
+             ReceivingDocument fix;
+             fix.CorrectionEntry = true;
+             fix.RRNumber = t.c()
+                                .scalar(s("SELECT RRNumber FROM tbInvRRHeader WHERE "
+                                          "RecordNumber = :r"),
+                                        {{s("r"), received}})
+                                .toString();
+             fix.LocationID = s("LC");
+             fix.SupplierID = s("1");
+             fix.TransDate = QDateTime(QDate(2026, 3, 3), QTime(9, 0));
+             fix.TransNum = invoice;
+             fix.TransType = s("1");
+             ReceivingLine l;
+             l.ItemID = item("X", n);
+             l.Quantity = 2;
+             l.Packing = 1;
+             l.NetCost = 4;
+             l.TotalNetCost = 8;
+             fix.lines = {l};
+             ReceivingSaveSettings st;
+             st.EmployeeCode = s("E1");
+             st.IsCanConvert = true;
+             return posting(saveReceiving(t.c(), fix, st));
+         },
+         -8,
+         {{"LC", "X", -2}}},
+        // 3 of a receipt go back from a location holding them at 6.
+        {"return",
+         [](PostingPairsTest &t, int n) {
+             const QString invoice = s("INV-T%1").arg(n);
+             posting(t.saveReceipt("LT", n, invoice, 10, 6))(t.c());
+             ReturnDocument d;
+             d.LocationID = s("LT");
+             d.SupplierID = s("1");
+             d.TransDate = QDateTime(QDate(2026, 3, 4), QTime(9, 0));
+             d.TransNum = s("CM-%1").arg(n);
+             d.DocNum = invoice;
+             ReturnLine l;
+             l.ItemID = item("X", n);
+             l.Quantity = 3;
+             l.NetCost = 6;
+             l.TotalNetCost = 18;
+             l.Packing = 1;
+             d.lines = {l};
+             if (saveReturn(t.c(), d, false) != ReturnSaveResult::Saved)
+                 fail(s("the return was not saved"));
+             return posting(d.RecordNumber);
+         },
+         -18,
+         {{"LT", "X", -3}}},
+        // 10 counted 13 where the master's 5 values them.
+        {"count",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) {
+                 CountEntry count;
+                 count.LocationID = s("LM");
+                 count.ItemID = item("X", n);
+                 count.TransNum = s("C-%1").arg(n);
+                 count.ManualCount = 13;
+                 count.UserID = s("E4");
+                 if (!saveCount(conn, count).Saved)
+                     fail(s("the count was not saved"));
+             };
+         },
+         15,
+         {{"LM", "X", 3}}},
+        // 2 more where they are held at 7.
+        {"credit memo",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) {
+                 CreditMemoEntry memo;
+                 memo.LocationID = s("LD");
+                 memo.ItemID = item("X", n);
+                 memo.TransNum = s("M-%1").arg(n);
+                 memo.Quantity = 2;
+                 memo.UserID = s("E4");
+                 memo.NetCost = 7;
+                 if (!saveCreditMemo(conn, memo).Saved)
+                     fail(s("the memo was not saved"));
+             };
+         },
+         14,
+         {{"LD", "X", 2}}},
+        // 2 held at 5 arrive onto -4 held at 9: 4 x (9 - 5).
+        {"transfer",
+         [](PostingPairsTest &t, int n) -> Post {
+             const qint64 record = t.saveTransfer("LF", "LG", n, 2, false);
+             return [record](Connection &conn) {
+                 TransferPostSettings p;
+                 p.EmployeeCode = s("E3");
+                 if (postTransfer(conn, record, p).result != PostResult::Posted)
+                     fail(s("not transferred"));
+             };
+         },
+         16,
+         {{"LF", "X", -2}, {"LG", "X", 2}}},
+        // A transfer of 2 from LV to LU undone: 2 held at 5 come back onto -4 held at 9.
+        {"reversal",
+         [](PostingPairsTest &t, int n) -> Post {
+             const qint64 record = t.saveTransfer("LV", "LU", n, 2, true);
+             return [record](Connection &conn) {
+                 reversePostedTransaction(conn, record, s("E3"), s("LV"), s("LU"));
+             };
+         },
+         16,
+         {{"LU", "X", -2}, {"LV", "X", 2}}},
+        // A posted withdrawal line of 2 comes back where they are held at 3.
+        {"withdrawal correction",
+         [](PostingPairsTest &t, int n) -> Post {
+             const qint64 record = t.saveTransfer("LE", "LQ", n, 2, true);
+             return [record](Connection &conn) {
+                 correctWithdrawalLine(conn, record, 1, s("E3"), QDateTime());
+             };
+         },
+         6,
+         {{"LE", "X", 2}}},
+        // 2 Y held at 6 become 2 X carrying their value.
+        {"conversion",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) {
+                 ItemConversion one;
+                 one.SourceItemID = item("Y", n);
+                 one.TargetItemID = item("X", n);
+                 one.LocationID = s("LK");
+                 one.Reference = s("DocNum -%1").arg(n);
+                 one.QtyTransferred = 2;
+                 one.QtyReceived = 2;
+                 one.UserID = s("E2");
+                 Transaction tx(conn);
+                 sp_Inv_Update_ItemToItemWithdrawal(conn, one);
+                 tx.commit();
+             };
+         },
+         0,
+         {{"LK", "Y", -2}, {"LK", "X", 2}}},
+        // 2 kits of one X each, carrying their value.
+        {"assembly",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) {
+                 Transaction tx(conn);
+                 if (!sp_inv_AssembleKit(conn, s("LA"), item("KIT", n), 2, s("E2")))
+                     fail(s("no kit was assembled"));
+                 tx.commit();
+             };
+         },
+         0,
+         {{"LA", "X", -2}, {"LA", "K", 2}}},
+        // An item-wide price: every location's row of X.
+        {"price update of all locations",
+         [](PostingPairsTest &t, int n) -> Post {
+             t.c().execute(s("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, ItemID, "
+                             "NewPriceIn, NewPriceOut) VALUES (:k, 'LR', :i, 77, 88)"),
+                           {{s("k"), qint16(PriceList::HMO)}, {s("i"), item("X", n)}});
+             return [n](Connection &conn) {
+                 if (!updateSellingPrices(conn, PriceList::HMO, true,
+                                          {{s("LR"), item("X", n), s("Y")}}, s("E3"),
+                                          s("S%1").arg(n)))
+                     fail(s("no price was updated"));
+             };
+         },
+         0,
+         {}},
+    };
+    return all;
+}
+
+// Two workstations post two kinds of document over the same items, every kind against every
+// other, in both orders: the first holds its transaction open until the second waits for it,
+// then commits. Every posting locks every row its commit writes (the locations valued at the
+// master's, which keep what they held the item at when its average moves), in the one order,
+// so neither deadlocks; the hospital's value changes by exactly what the two documents do, and
+// on hand by what they move. On SQLite the transaction's write lock makes the second wait.
+TEST_F(PostingPairsTest, EveryTwoKindsOfPostingWaitForEachOtherAndKeepTheBooks)
+{
+    const std::unique_ptr<Connection> first = Connection::open(db.setting());
+    first->setCommandTimeout(30);
+    int n = 0;
+    for (const Kind &a : kinds()) {
+        for (const Kind &b : kinds()) {
+            if (&a == &b)
+                continue;
+            ++n;
+            SCOPED_TRACE(s("%1, then %2").arg(s(a.name), s(b.name)).toStdString());
+            std::function<void(Connection &)> postA, postB;
+            try {
+                // Each in one transaction: SQLite syncs its file at every commit.
+                Transaction items(c());
+                makeItems(n);
+                items.commit();
+                postA = a.prepare(*this, n);
+                postB = b.prepare(*this, n);
+                Transaction stock(c());
+                setStock(n);
+                stock.commit();
+            } catch (const AppError &e) {
+                ADD_FAILURE() << "not prepared: " << e.text().toStdString();
+                continue;
+            }
+            const double before = books(n);
+            std::map<std::string, double> expected = onHands(n);
+            for (const Kind *k : {&a, &b})
+                for (const auto &[location, base, change] : k->moves)
+                    expected[(s(location) + s("/") + item(base, n)).toStdString()] += change;
+            QString failedFirst;
+            try {
+                first->BeginTrans();
+                postA(*first);
+                if (c().isPostgres()) {
+                    OtherWorkstation second(db.setting(), postB);
+                    second.waitUntilWaiting(c());
+                    first->CommitTrans();
+                    EXPECT_EQ(second.finish().toStdString(), "");
+                } else {
+                    first->CommitTrans();
+                    postB(c());
+                }
+            } catch (const AppError &e) {
+                failedFirst = e.text();
+                first->rollbackAll();
+            }
+            EXPECT_EQ(failedFirst.toStdString(), "");
+            EXPECT_NEAR(books(n) - before, a.value + b.value, 1e-3);
+            EXPECT_EQ(onHands(n), expected);
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -235,6 +236,7 @@ PGconn *postgresHandle(const QSqlDatabase &db)
 }
 
 QString firstWords(const QString &sql);
+QByteArray commandTag(const QSqlQuery &q);
 
 // Takes in what is left of the answer to the statement last sent (rows not read, and after
 // them the server's end of the statement), so that the session is idle: libpq learns a setting
@@ -461,7 +463,9 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
     // Given up after the driver has gone, so that none of them asks a closed (or lost)
     // session to free it: the session's end frees them all.
+    m_depth = 0;
     forgetStatements();
+    freeRetiredStatements();
 }
 
 void Connection::prepareSession()
@@ -594,7 +598,21 @@ void Connection::CommitTrans()
             for (const CommitWork &w : work)
                 w.task(*this, w.values);
         }
-        execute(QStringLiteral("COMMIT"));
+        m_readAhead.clear();
+        // PostgreSQL answers the COMMIT of a transaction in which a statement failed with a
+        // ROLLBACK, as if it had gone well.
+        bool rolledBack = false;
+        run(QStringLiteral("COMMIT"), {},
+            [&rolledBack](QSqlQuery &q) { rolledBack = commandTag(q) == "ROLLBACK"; });
+        freeRetiredStatements();
+        if (rolledBack) {
+            // The transaction has ended all the same: nothing is left to roll back.
+            m_depth = 0;
+            m_spoiltDepth = 0;
+            throw DbError(QStringLiteral("The database did not save the work under way: a "
+                                         "statement in it had failed, so the database undid "
+                                         "all of it. Nothing of it was saved."));
+        }
     } else
         execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth - 1));
     --m_depth;
@@ -611,6 +629,7 @@ void Connection::RollbackTrans()
     if (m_depth == 0) {
         m_beforeCommit.clear();
         execute(QStringLiteral("ROLLBACK"));
+        freeRetiredStatements();
     } else {
         execute(QStringLiteral("ROLLBACK TO SAVEPOINT zev_sp%1").arg(m_depth));
         execute(QStringLiteral("RELEASE SAVEPOINT zev_sp%1").arg(m_depth));
@@ -648,6 +667,7 @@ void Connection::rollbackAll()
         m_depth = 0;
         m_db.exec(QStringLiteral("ROLLBACK"));
     }
+    freeRetiredStatements();
 }
 
 namespace
@@ -769,11 +789,21 @@ QString unstorable(const QVariant &v)
     case QMetaType::ULongLong:
     case QMetaType::QDate:
     case QMetaType::QTime:
-    case QMetaType::QDateTime:
     // Bytes go to a BLOB column: SQLite binds them as such, and the PostgreSQL driver writes
     // them out through libpq's own escaping, as hexadecimal digits.
     case QMetaType::QByteArray:
         return {};
+    case QMetaType::QDateTime: {
+        // A valid day and hour that the local clocks skip (the change to summer time) make no
+        // moment, which would be written as none; a moment without a day means none.
+        const QDateTime moment = v.toDateTime();
+        if (!moment.date().isValid() || !moment.time().isValid() || moment.isValid())
+            return {};
+        return QStringLiteral("%1 at %2 is an hour this workstation's clocks skip when they "
+                              "change to summer time; please give another time")
+            .arg(moment.date().toString(Qt::ISODate),
+                 moment.time().toString(QStringLiteral("HH:mm")));
+    }
     case QMetaType::QString:
         return badText(v.toString());
     case QMetaType::QChar: {
@@ -998,6 +1028,7 @@ public:
         setAt(QSql::BeforeFirstRow);
     }
     ~AwaitedAnswer() override { PQclear(m_result); }
+    const char *commandTag() const { return PQcmdStatus(m_result); }
     AwaitedAnswer(const AwaitedAnswer &) = delete;
     AwaitedAnswer &operator=(const AwaitedAnswer &) = delete;
 
@@ -1052,8 +1083,7 @@ protected:
         if (!isSelect())
             return fields;
         for (int i = 0; i < PQnfields(m_result); ++i) {
-            QSqlField field(QString::fromUtf8(PQfname(m_result, i)),
-                            typeOf(PQftype(m_result, i)));
+            QSqlField field(QString::fromUtf8(PQfname(m_result, i)), typeOf(PQftype(m_result, i)));
             fields.append(field);
         }
         return fields;
@@ -1068,19 +1098,19 @@ private:
             return QMetaType(QMetaType::Bool);
         case 20: // int8
             return QMetaType(QMetaType::LongLong);
-        case 21: // int2
-        case 23: // int4
-        case 24: // regproc
-        case 28: // xid
-        case 29: // cid
+        case 21:   // int2
+        case 23:   // int4
+        case 24:   // regproc
+        case 28:   // xid
+        case 29:   // cid
         case 2278: // void
             return QMetaType(QMetaType::Int);
-        case 700: // float4
-        case 701: // float8
+        case 700:  // float4
+        case 701:  // float8
         case 1700: // numeric
             return QMetaType(QMetaType::Double);
-        case 702: // abstime
-        case 703: // reltime
+        case 702:  // abstime
+        case 703:  // reltime
         case 1082: // date
             return QMetaType(QMetaType::QDate);
         case 1083: // time
@@ -1144,9 +1174,11 @@ QVariant AwaitedAnswer::data(int i)
         return figure;
     }
     case QMetaType::QDate:
-        return bytes.isEmpty() ? QDate() : QDate::fromString(QString::fromLatin1(bytes), Qt::ISODate);
+        return bytes.isEmpty() ? QDate()
+                               : QDate::fromString(QString::fromLatin1(bytes), Qt::ISODate);
     case QMetaType::QTime:
-        return bytes.isEmpty() ? QTime() : QTime::fromString(QString::fromLatin1(bytes), Qt::ISODate);
+        return bytes.isEmpty() ? QTime()
+                               : QTime::fromString(QString::fromLatin1(bytes), Qt::ISODate);
     case QMetaType::QDateTime: {
         QString stamp = QString::fromLatin1(bytes);
         if (stamp.size() < 10)
@@ -1167,6 +1199,22 @@ QVariant AwaitedAnswer::data(int i)
     default:
         return QString::fromUtf8(bytes);
     }
+}
+
+// The command tag the server ended a statement's answer with ("COMMIT", "ROLLBACK", ...), on
+// either PostgreSQL path; empty on SQLite.
+QByteArray commandTag(const QSqlQuery &q)
+{
+    const QSqlResult *result = q.result();
+    if (const auto *awaited = dynamic_cast<const AwaitedAnswer *>(result))
+        return awaited->commandTag();
+    const QVariant h = result ? result->handle() : QVariant();
+    if (h.isValid() &&
+        (qstrcmp(h.typeName(), "PGresult*") == 0 || qstrcmp(h.typeName(), "pg_result*") == 0)) {
+        if (PGresult *r = *static_cast<PGresult *const *>(h.constData()))
+            return PQcmdStatus(r);
+    }
+    return {};
 }
 
 // Whether the driver writes `v` into a statement as NULL.
@@ -1197,15 +1245,24 @@ DbError failure(const QSqlError &e)
     return DbError(e.text(), e.nativeErrorCode());
 }
 
-// The session was gone when `sql` ran. A commit whose answer was lost may have been carried
-// out by the server before it ended: only then is the outcome unknown.
-DbError lostSession(const QString &sql)
+// The session was gone when `sql` ran (`sent`: it found that out itself; otherwise nothing was
+// sent). A commit whose answer was lost may have been carried out by the server before it
+// ended, and so may a write outside a transaction, each saved as it ran: only then is the
+// outcome unknown. A transaction's writes end with its session.
+DbError lostSession(const QString &sql, bool sent, bool inTransaction)
 {
     const QString lost = QStringLiteral("The connection to the database was lost.");
-    if (startsWithWord(sql, QLatin1StringView("COMMIT")))
+    if (sent && startsWithWord(sql, QLatin1StringView("COMMIT")))
         return DbError(lost + QStringLiteral(" Whether the work under way was saved cannot be "
                                              "told here; please close the program, start it "
                                              "again and look at what was saved."),
+                       QStringLiteral("08006"));
+    if (sent && !inTransaction && !isQuery(sql))
+        return DbError(lost + QStringLiteral(" It was lost while a change was being written: "
+                                             "whether that change, or part of it, was saved "
+                                             "cannot be told here. Please close the program, "
+                                             "start it again and look at the document or list "
+                                             "you were changing before you enter it again."),
                        QStringLiteral("08006"));
     return DbError(lost + QStringLiteral(" The work under way was stopped and nothing of it was "
                                          "saved; please close the program and start it again."),
@@ -1271,6 +1328,7 @@ Connection::Statement &Connection::kept(const QString &key, const QString &text,
     m_statementIndex.insert(key, m_statements.begin());
     while (int(m_statements.size()) > kStatementCacheSize) {
         m_statementIndex.remove(m_statements.back()->key);
+        retire(std::move(m_statements.back()));
         m_statements.pop_back();
     }
     return *m_statements.front();
@@ -1298,6 +1356,7 @@ void Connection::forget(const QString &key)
     const auto found = m_statementIndex.constFind(key);
     if (found == m_statementIndex.cend())
         return;
+    retire(std::move(**found));
     m_statements.erase(*found);
     m_statementIndex.erase(found);
 }
@@ -1305,7 +1364,23 @@ void Connection::forget(const QString &key)
 void Connection::forgetStatements()
 {
     m_statementIndex.clear();
+    for (std::unique_ptr<Statement> &statement : m_statements)
+        retire(std::move(statement));
     m_statements.clear();
+}
+
+void Connection::retire(std::unique_ptr<Statement> statement)
+{
+    // A PostgreSQL transaction in which a statement failed refuses every other until it ends,
+    // the one that would free a statement on the server too: given up inside a transaction, a
+    // statement is freed once the transaction has ended.
+    if (m_depth > 0 && m_engine == Engine::PostgreSQL && m_db.isOpen())
+        m_retired.push_back(std::move(statement));
+}
+
+void Connection::freeRetiredStatements()
+{
+    m_retired.clear();
 }
 
 void Connection::forgetSchema()
@@ -1391,15 +1466,18 @@ void Connection::run(const QString &sql, const Params &params,
     // The driver closes a PostgreSQL session that the server ended: the statement that found
     // it out names it in the server's words, and every one after it fails with no words at
     // all. Either way the user hears what happened and what it means for the work under way.
+    const bool knownLost = m_lost || (m_engine == Engine::PostgreSQL && !m_db.isOpen());
+    if (knownLost) {
+        m_lost = true;
+        throw lostSession(sql, false, m_depth > 0);
+    }
     try {
-        if (m_engine == Engine::PostgreSQL && !m_db.isOpen())
-            throw DbError(QString());
         runStatement(sql, params, read);
     } catch (const DbError &e) {
         if (e.isContention() || !sessionLost(e.code()))
             throw;
         m_lost = true;
-        throw lostSession(sql);
+        throw lostSession(sql, true, m_depth > 0);
     }
 }
 
@@ -1431,8 +1509,8 @@ void Connection::runStatement(const QString &sql, const Params &params,
     // On PostgreSQL a statement that can wait for another session's rows goes without the
     // driver wherever it runs: its values travel as the protocol's parameters, which costs the
     // server no EXECUTE to read and the program no text to write them into.
-    const bool awaited = postgres && gSendsItself.load(std::memory_order_relaxed) &&
-                         mayWaitForRows(sql);
+    const bool awaited =
+        postgres && gSendsItself.load(std::memory_order_relaxed) && mayWaitForRows(sql);
     const bool watched = awaited && watchesWaits(postgres, sql);
     if (watched)
         m_watchedStatement = sql;
@@ -1623,9 +1701,27 @@ private:
             return QByteArray();
         if (v.typeId() == QMetaType::QByteArray)
             return "\\x" + v.toByteArray().toHex();
-        // Whole numbers and fractions as the driver writes them (the shortest text that reads
-        // back as the same figure), texts as they stand.
+        if (v.typeId() == QMetaType::Double)
+            return decimalText(v.toDouble());
+        if (v.typeId() == QMetaType::Float)
+            return decimalText(v.toFloat());
         return v.toString().toUtf8();
+    }
+
+    // A figure as plain decimal digits, the fewest that read back as the same figure. The server
+    // reads a parameter by its column's type: a whole number's column refuses "1e+06", and a
+    // text column would keep it so, where the driver's unquoted figure stores 1000000. Minus
+    // zero is zero, as the driver's "-0" reads.
+    template <typename Figure> static QByteArray decimalText(Figure figure)
+    {
+        if (figure == 0)
+            return QByteArrayLiteral("0");
+        char out[400];
+        const auto [end, error] =
+            std::to_chars(out, out + sizeof out, figure, std::chars_format::fixed);
+        if (error != std::errc())
+            return QByteArray::number(figure, 'f', 0);
+        return QByteArray(out, end - out);
     }
 
     QList<QByteArray> m_texts;
@@ -1647,8 +1743,7 @@ QSqlError Connection::sendAwaited(const std::function<int(PGconn *)> &send,
     awaitAnswer(h);
     PGresult *const first = PQgetResult(h);
     const ExecStatusType status = first ? PQresultStatus(first) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK &&
-        status != PGRES_SINGLE_TUPLE) {
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE) {
         const QSqlError failed = statementFailure(h, "Unable to create query", first);
         PQclear(first);
         takeRestOfAnswer(h, [h] { awaitAnswer(h); });

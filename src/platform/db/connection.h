@@ -199,6 +199,9 @@ private:
     QSqlQuery &prepared(const QString &key, const QString &text, bool &fresh);
     void forget(const QString &key);
     void forgetStatements();
+    // Frees a statement given up, or keeps it until the transaction under way has ended.
+    void retire(std::unique_ptr<Statement> statement);
+    void freeRetiredStatements();
     void forgetSchema();
     bool probeTable(const QString &table);
     struct Probe {
@@ -235,6 +238,8 @@ private:
     // Most recently used first.
     std::list<std::unique_ptr<Statement>> m_statements;
     QHash<QString, std::list<std::unique_ptr<Statement>>::iterator> m_statementIndex;
+    // Given up inside the transaction under way; freed once it has ended.
+    std::vector<std::unique_ptr<Statement>> m_retired;
     // The schema probes' answers, keyed by the folded table name.
     QHash<QString, bool> m_tablesSeen;
     QHash<QString, QStringList> m_columnsSeen;

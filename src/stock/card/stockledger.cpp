@@ -1327,8 +1327,10 @@ void keepMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
 
 QString masterValuedRowsSql(const QString &itemsSql)
 {
-    return QStringLiteral("SELECT v.LocationID, v.ItemID FROM tbInvent v WHERE v.ItemID IN (%1) "
-                          "AND %2 AND EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE "
+    // The items' rows are looked up through the item's index: an IN over a document's items
+    // reads the whole table instead, a cost that grows with the hospital, not the document.
+    return QStringLiteral("SELECT v.LocationID, v.ItemID FROM tbInvent v WHERE v.ItemID = ANY "
+                          "(ARRAY(%1)) AND %2 AND EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE "
                           "h.IsCanConvert <> 0)")
         .arg(itemsSql, valuedAtMasterSql(QStringLiteral("v")));
 }

@@ -9,6 +9,7 @@
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
 #include "stock/card/stockledger.h"
+#include "support/booksaudit.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
@@ -488,18 +489,27 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 case Road::Assembly:
                     ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", road.moved, "E2"));
                     break;
-                case Road::TransferItem:
+                // A transfer's posting moves its conversions and lines in its one transaction.
+                case Road::TransferItem: {
+                    Transaction posting(conn());
                     for (Recordset rs = itemConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
                         postItemConversion(conn(), conversionRowOf(rs), isCanConvert);
+                    posting.commit();
                     break;
-                case Road::TransferKit:
+                }
+                case Road::TransferKit: {
+                    Transaction posting(conn());
                     for (Recordset rs = kitConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
                         postKitConversion(conn(), conversionRowOf(rs), isCanConvert);
+                    posting.commit();
                     break;
+                }
                 case Road::TransferLine: {
                     const QDateTime when(QDate(2026, 3, 1), QTime(9, 0));
+                    Transaction posting(conn());
                     insertWithdrawalWD(conn(), "1", "3", when, "7-1", "E2", 7, "");
                     insertWithdrawalRT(conn(), when, "3", "1", "E2", "7-1", 7, "", isCanConvert);
+                    posting.commit();
                     break;
                 }
                 }
@@ -660,6 +670,7 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         EXPECT_NEAR(heldAt("4", "912"), k.cost, 1e-9);
 
         // 75 came in by a transfer that carried 3.736 a piece.
+        const booksaudit::Unbalanced alone("a transfer's half that brings goods in, alone");
         StockLedger::Movement in;
         in.LocationID = s("4");
         in.ItemID = s("912");
@@ -1293,8 +1304,8 @@ TEST_F(StockValueTest, UnitsOwedNeverPriceTheMaster)
         {"a transfer that takes its source below zero", at(-10, 1), at(10, 50), at(5, 20), 40,
          Road::Transfer, "4", "3", 12, 0, 740.0 / 22},
         // Location 4's 10 at 20 counted away: location 3's 10 at 50 are all held.
-        {"a count where another location owes", at(-10, 1), at(10, 50), at(10, 20), 35,
-         Road::Count, "4", "", 0, 0, 50},
+        {"a count where another location owes", at(-10, 1), at(10, 50), at(10, 20), 35, Road::Count,
+         "4", "", 0, 0, 50},
     };
     QDateTime clock = QDateTime::currentDateTime().addDays(-1);
     for (const Case &c : cases) {

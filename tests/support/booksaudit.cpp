@@ -30,7 +30,8 @@ QString s(const char *text)
 
 // What a transaction touched, kept by each connection (a temporary table: a session sees only
 // its own): 'L' an item's row at a location as it stood before (OnHand, Cost, LastCount, Held:
-// whether the row was there), 'I' an item's master average before (Cost) and whether locations
+// whether the row was there; a record made with stock brings it as its opening balance, which no
+// posting does), 'I' an item's master average before (Cost) and whether locations
 // kept their own then (Own), 'C' a card row written, 'U' a card row whose balance moved, 'S' the
 // setting that decides how value folds changed.
 const char *const kSqliteSetUp[] = {
@@ -39,8 +40,9 @@ const char *const kSqliteSetUp[] = {
     "0, OnHand, Cost, LastCount, Held INTEGER, Own INTEGER, PRIMARY KEY (Kind, ItemID, "
     "LocationID, Id))",
     "CREATE TEMP TRIGGER IF NOT EXISTS zev_books_invent_in AFTER INSERT ON main.tbInvent BEGIN "
-    "INSERT OR IGNORE INTO zev_books (Kind, ItemID, LocationID, OnHand, Held) VALUES ('L', "
-    "NEW.ItemID, NEW.LocationID, 0, 0); INSERT OR IGNORE INTO zev_books (Kind, ItemID, Cost, Own) "
+    "INSERT OR IGNORE INTO zev_books (Kind, ItemID, LocationID, OnHand, Cost, Held) VALUES ('L', "
+    "NEW.ItemID, NEW.LocationID, NEW.OnHand, NEW.AverageCost, 0); INSERT OR IGNORE INTO zev_books "
+    "(Kind, ItemID, Cost, Own) "
     "SELECT 'I', NEW.ItemID, (SELECT AverageCost FROM tbInvMaster WHERE ItemID = NEW.ItemID), "
     "EXISTS (SELECT 1 FROM tbHospitalInfo WHERE IsCanConvert <> 0); END",
     "CREATE TEMP TRIGGER IF NOT EXISTS zev_books_invent_up AFTER UPDATE OF OnHand, AverageCost, "
@@ -102,8 +104,9 @@ const char *const kPostgresSetUp[] = {
     "CONFLICT DO NOTHING; PERFORM zev_books_item(it, NULL, FALSE); END $f$",
     "CREATE OR REPLACE FUNCTION zev_books_invent() RETURNS TRIGGER LANGUAGE plpgsql AS $f$ "
     "BEGIN IF to_regclass('pg_temp.zev_books') IS NULL THEN RETURN NULL; END IF; IF TG_OP = "
-    "'INSERT' THEN INSERT INTO pg_temp.zev_books (Kind, ItemID, LocationID, OnHand, Held) VALUES "
-    "('L', NEW.ItemID, NEW.LocationID, 0, 0) ON CONFLICT DO NOTHING; PERFORM "
+    "'INSERT' THEN INSERT INTO pg_temp.zev_books (Kind, ItemID, LocationID, OnHand, Cost, Held) "
+    "VALUES ('L', NEW.ItemID, NEW.LocationID, NEW.OnHand, NEW.AverageCost, 0) ON CONFLICT DO "
+    "NOTHING; PERFORM "
     "zev_books_item(NEW.ItemID, NULL, FALSE); ELSE INSERT INTO pg_temp.zev_books (Kind, ItemID, "
     "LocationID, OnHand, Cost, LastCount, Held) VALUES ('L', OLD.ItemID, OLD.LocationID, "
     "OLD.OnHand, OLD.AverageCost, OLD.LastZevororozCount, 1) ON CONFLICT DO NOTHING; PERFORM "
@@ -260,6 +263,8 @@ std::optional<double> ruledMaster(const QList<std::pair<double, double>> &places
     return onHand > 0 && value > 0 ? std::optional(value / onHand) : std::nullopt;
 }
 
+thread_local int unbalanced = 0;
+
 class Audit : public TransactionWatch
 {
 public:
@@ -271,7 +276,14 @@ public:
         session.statements.clear();
         if (!session.ready)
             session.ready = prepare(conn);
-        if (session.ready && !run(conn, s("DELETE FROM %1").arg(table(conn))))
+        if (!session.ready)
+            return;
+        // Emptied only when something is in it: a write, even of no row, would change what
+        // SQLite says the connection's last write changed.
+        QSqlQuery left(conn.database());
+        if (!left.exec(s("SELECT 1 FROM %1 LIMIT 1").arg(table(conn))))
+            session.ready = false;
+        else if (left.next() && !run(conn, s("DELETE FROM %1").arg(table(conn))))
             session.ready = false;
     }
     void running(Connection &conn, const QString &sql) override
@@ -291,6 +303,8 @@ public:
     }
     void committing(Connection &conn) override
     {
+        if (unbalanced > 0)
+            return;
         QStringList statements;
         {
             QMutexLocker lock(&m_mutex);
@@ -303,6 +317,9 @@ public:
         try {
             faults = audit(conn);
         } catch (const QString &failure) {
+            // A session the server ended has nothing to commit: the program tells that itself.
+            if (conn.isLost() || !run(conn, s("SELECT 1")))
+                return;
             faults << s("the audit could not read the books: ") + failure;
         }
         if (faults.isEmpty())
@@ -376,8 +393,8 @@ private:
             Item &item = items[key(r.at(1))];
             item.id = r.at(1).toString();
             if (kind == QLatin1String("L"))
-                item.before[key(r.at(2))] = {num(r.at(4)), r.at(5),
-                                             dbvalue::toDateTime(r.at(6)), r.at(7).toInt() != 0};
+                item.before[key(r.at(2))] = {num(r.at(4)), r.at(5), dbvalue::toDateTime(r.at(6)),
+                                             r.at(7).toInt() != 0};
             else if (kind == QLatin1String("I")) {
                 item.masterBefore = num(r.at(5));
                 item.ownBefore = r.at(8).toInt() != 0;
@@ -424,16 +441,17 @@ private:
                                                num(r.at(10)) != 0,
                                                dbvalue::toDateTime(r.at(11))};
         QStringList faults;
+        const QHash<QString, double> lastBalance = checkCards(conn, t, items, rebalanced, faults);
         for (Item &item : items) {
             if (!item.hasBefore)
                 continue;
-            checkValue(item, settingChanged, ownNow, faults);
+            checkValue(item, settingChanged, ownNow, lastBalance, faults);
         }
-        checkCards(conn, t, items, rebalanced, faults);
         return faults;
     }
 
-    static void checkValue(const Item &item, bool settingChanged, bool ownNow, QStringList &faults)
+    static void checkValue(const Item &item, bool settingChanged, bool ownNow,
+                           const QHash<QString, double> &lastBalance, QStringList &faults)
     {
         const bool own = item.ownBefore;
         // The stock before, from what the transaction found at each location it touched.
@@ -443,8 +461,16 @@ private:
         for (const auto &[loc, now] : item.now)
             if (!start.count(loc))
                 start[loc] = {now.onHand, now.average, now.lastCount, true};
+        QStringList places;
         for (const auto &[loc, place] : start) {
             const double c = heldAt(own, place.cost, item.masterBefore);
+            const auto now = item.now.find(loc);
+            places << QStringLiteral("%1: %2 at %3 -> %4 at %5")
+                          .arg(loc)
+                          .arg(place.onHand)
+                          .arg(c)
+                          .arg(now != item.now.end() ? now->second.onHand : 0)
+                          .arg(now != item.now.end() ? now->second.cost : 0);
             before.append({place.onHand, c});
             valueBefore += place.onHand * c;
             onHandBefore += place.onHand;
@@ -486,12 +512,14 @@ private:
             if (r.ads || counted)
                 continue;
             const double q = r.quantity;
-            const double unit = known(r.cost) ? r.cost.toDouble() : num(r.stamp);
+            // A row that names no cost moved its units at what the location holds them at now
+            // (its stamp, dated back, says what was held then).
+            const double unit = known(r.cost) ? r.cost.toDouble() : own ? h.cost : master;
             if (r.code == QLatin1String("PU") && q > 0) {
                 received = true;
                 const double amount = known(r.amount) ? r.amount.toDouble()
-                                      : known(r.net) ? q * r.net.toDouble()
-                                                     : q * unit;
+                                      : known(r.net)  ? q * r.net.toDouble()
+                                                      : q * unit;
                 const double unitCost = amount / q;
                 flows += amount;
                 if (own) {
@@ -506,8 +534,8 @@ private:
                 // Switch 215: the hospital's stock is one, held at its value.
                 if (hospital < 0)
                     settledAsOne +=
-                        -hospital * ((valueBefore + flows - amount + settledAsOne) / hospital -
-                                     unitCost);
+                        -hospital *
+                        ((valueBefore + flows - amount + settledAsOne) / hospital - unitCost);
                 h.onHand += q;
                 hospital += q;
             } else if (r.code == QLatin1String("PU")) {
@@ -548,28 +576,22 @@ private:
                 hospital += sign * q;
             }
         }
+        // The balance recomputation mends on hand to what the card adds up to, at what the
+        // location holds the item at: on hand that moved where the transaction wrote no row,
+        // to the card's last balance.
+        for (const auto &[loc, now] : item.now) {
+            const QString at = item.id.trimmed().toCaseFolded() + QLatin1Char('|') + loc;
+            if (lastAt.contains(loc) || !lastBalance.contains(at) ||
+                std::abs(lastBalance.value(at) - now.onHand) > 1e-6)
+                continue;
+            const Held &h = held[loc];
+            flows += (now.onHand - h.onHand) * (own ? h.cost : master);
+        }
         const double tolerance = 0.01 + 1e-5 * spread;
         const double moved = valueAfter - valueBefore;
-        const bool balances = std::abs(moved - (flows + settled)) <= tolerance ||
-                              (own && received &&
-                               std::abs(moved - (flows + settledAsOne)) <= tolerance);
-        if (!settingChanged && !balances)
-            faults << QStringLiteral("item %1: its value moved %2 (from %3 on %4 on hand to %5 on "
-                                     "%6) where the card rows it wrote bring %7 and settle %8%9; "
-                                     "rows: %10")
-                          .arg(item.id)
-                          .arg(moved)
-                          .arg(valueBefore)
-                          .arg(onHandBefore)
-                          .arg(valueAfter)
-                          .arg(onHandAfter)
-                          .arg(flows)
-                          .arg(settled)
-                          .arg(own ? QStringLiteral(" (switch 215 would settle %1)")
-                                         .arg(settledAsOne)
-                                   : QString(),
-                               cardRows.isEmpty() ? QStringLiteral("none")
-                                                  : cardRows.join(QStringLiteral("; ")));
+        const bool balances =
+            std::abs(moved - (flows + settled)) <= tolerance ||
+            (own && received && std::abs(moved - (flows + settledAsOne)) <= tolerance);
         // The master's average is what the hospital holds the item at. A master already apart
         // before the transaction (a test's own rows) is the transaction's fault only if it moved.
         const auto apart = [](double master, std::optional<double> ruled) {
@@ -577,14 +599,52 @@ private:
         };
         const std::optional<double> ruledAfter = ruledMaster(after, ownNow);
         const bool masterMoved = std::abs(item.masterNow - item.masterBefore) > 1e-9;
-        if (apart(item.masterNow, ruledAfter) &&
-            (masterMoved || !apart(item.masterBefore, ruledMaster(before, own))))
+        const bool masterApart =
+            apart(item.masterNow, ruledAfter) &&
+            (masterMoved || !apart(item.masterBefore, ruledMaster(before, own)));
+        // What wrote it, where the figures say: a save that wrote no card row, or a receipt that
+        // folded as one average where the database keeps each location's own.
+        QString cause;
+        if (item.written.isEmpty()) {
+            bool averageWritten = std::abs(item.masterNow - item.masterBefore) > 1e-9;
+            for (const auto &[loc, place] : item.before)
+                if (const auto now = item.now.find(loc); now != item.now.end())
+                    averageWritten = averageWritten || num(place.cost) != num(now->second.average);
+            if (averageWritten)
+                cause = QStringLiteral(" [a save that wrote no card row wrote an average: a "
+                                       "window's save over a posting's figure]");
+        } else if (received && ownNow && masterApart) {
+            cause = QStringLiteral(" [the database keeps each location's own average, and the "
+                                   "receipt folded the master as one: the posting followed the "
+                                   "setting it was handed, not the database's]");
+        }
+        if (!settingChanged && !balances)
+            faults << QStringLiteral("item %1: its value moved %2 (from %3 on %4 on hand to %5 on "
+                                     "%6) where the card rows it wrote bring %7 and settle %8%9; "
+                                     "rows: %10; locations: %11")
+                              .arg(item.id)
+                              .arg(moved)
+                              .arg(valueBefore)
+                              .arg(onHandBefore)
+                              .arg(valueAfter)
+                              .arg(onHandAfter)
+                              .arg(flows)
+                              .arg(settled)
+                              .arg(own ? QStringLiteral(" (switch 215 would settle %1)")
+                                             .arg(settledAsOne)
+                                       : QString(),
+                                   cardRows.isEmpty() ? QStringLiteral("none")
+                                                      : cardRows.join(QStringLiteral("; ")),
+                                   places.join(QStringLiteral(", "))) +
+                          cause;
+        if (masterApart)
             faults << QStringLiteral("item %1: the master's average is %2 (was %3) where what the "
                                      "hospital holds it at is %4")
-                          .arg(item.id)
-                          .arg(item.masterNow)
-                          .arg(item.masterBefore)
-                          .arg(*ruledAfter);
+                              .arg(item.id)
+                              .arg(item.masterNow)
+                              .arg(item.masterBefore)
+                              .arg(*ruledAfter) +
+                          cause;
         // With none held above zero (and some owed) the master keeps its figure.
         double heldOnHand = 0, lowest = 0;
         for (const auto &[q, c] : after) {
@@ -602,8 +662,9 @@ private:
     // Every card row the transaction wrote or moved is its place's balance (the row before it
     // plus what it moved, a count's own), and on hand at every location it touched is the last
     // row's balance.
-    static void checkCards(Connection &conn, const QString &t, const QHash<QString, Item> &items,
-                           const QSet<qint64> &rebalanced, QStringList &faults)
+    static QHash<QString, double> checkCards(Connection &conn, const QString &t,
+                                             const QHash<QString, Item> &items,
+                                             const QSet<qint64> &rebalanced, QStringList &faults)
     {
         QSet<qint64> mine = rebalanced;
         for (const Item &item : items)
@@ -635,8 +696,11 @@ private:
             const QDateTime at = dbvalue::toDateTime(r.at(7));
             double expected = 0;
             bool checkable = true;
-            if (code == QLatin1String("AD"))
-                expected = std::round(q);
+            // A count's row shows what was counted; the balance runs on from it in whole
+            // pieces, as on hand takes it.
+            const bool count = code == QLatin1String("AD");
+            if (count)
+                expected = q;
             else if (first || (lastCount.isValid() && previousAt < lastCount && at >= lastCount))
                 checkable = false;
             else
@@ -650,11 +714,11 @@ private:
                               .arg(q)
                               .arg(balance)
                               .arg(expected);
-            previous = balance;
+            previous = count ? std::round(q) : balance;
             previousAt = at;
             previousPlace = place;
             first = false;
-            lastBalance[place] = balance;
+            lastBalance[place] = previous;
         }
         for (const Item &item : items)
             for (const auto &[loc, now] : item.now) {
@@ -668,6 +732,7 @@ private:
                                   .arg(now.onHand)
                                   .arg(lastBalance.value(at));
             }
+        return lastBalance;
     }
 
     QMutex m_mutex;
@@ -675,6 +740,16 @@ private:
 };
 
 } // namespace
+
+Unbalanced::Unbalanced(const char *)
+{
+    ++unbalanced;
+}
+
+Unbalanced::~Unbalanced()
+{
+    --unbalanced;
+}
 
 void watch()
 {

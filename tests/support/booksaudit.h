@@ -15,6 +15,16 @@ namespace booksaudit
 
 // Watches every transaction of the process from now on (ZEV_BOOKS_AUDIT=0 leaves it off).
 void watch();
+// While one lives, the transactions of the thread that made it are not audited: for a test that
+// posts half of a document on purpose (a lone transfer in), naming why.
+class Unbalanced
+{
+public:
+    explicit Unbalanced(const char *why);
+    ~Unbalanced();
+    Unbalanced(const Unbalanced &) = delete;
+    Unbalanced &operator=(const Unbalanced &) = delete;
+};
 // PostgreSQL: gives the database the triggers that tell each watched session what its
 // transaction touched. SQLite needs none: each connection keeps its own.
 void install(Connection &conn);

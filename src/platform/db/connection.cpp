@@ -1,6 +1,6 @@
 #include "platform/db/connection.h"
-#include "platform/db/transactionwatch.h"
 #include "platform/db/dberrorreason.h"
+#include "platform/db/transactionwatch.h"
 
 #include "platform/base/clock.h"
 #include "platform/base/textcase.h"

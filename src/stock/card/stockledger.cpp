@@ -1110,35 +1110,48 @@ double masterAverage(const HospitalStock &hospital, double onHand, double held, 
                            hospital.master);
 }
 
-QString hospitalValueSql(const QString &itemSql)
+namespace
+{
+
+// The item's value and on hand summed over its locations, those that `only` (a condition over
+// the location's row) leaves.
+QString valueOverSql(const QString &itemSql, const QString &only)
 {
     return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(hv.OnHand, 0) * COALESCE(hc.AverageCost, "
                           "0)), 0) FROM tbInvent hv JOIN vwInvStockCost hc ON hc.LocationID = "
-                          "hv.LocationID AND hc.ItemID = hv.ItemID WHERE hv.ItemID = %1)")
-        .arg(itemSql);
+                          "hv.LocationID AND hc.ItemID = hv.ItemID WHERE hv.ItemID = %1%2)")
+        .arg(itemSql, only.isEmpty() ? only : only.arg(QStringLiteral("hv")));
+}
+
+QString onHandOverSql(const QString &itemSql, const QString &only)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(ho.OnHand), 0) FROM tbInvent ho WHERE ho.ItemID "
+                          "= %1%2)")
+        .arg(itemSql, only.isEmpty() ? only : only.arg(QStringLiteral("ho")));
+}
+
+const QString kHeldAboveZero = QStringLiteral(" AND %1.OnHand > 0");
+
+} // namespace
+
+QString hospitalValueSql(const QString &itemSql)
+{
+    return valueOverSql(itemSql, QString());
 }
 
 QString hospitalOnHandSql(const QString &itemSql)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(ho.OnHand), 0) FROM tbInvent ho WHERE ho.ItemID "
-                          "= %1)")
-        .arg(itemSql);
+    return onHandOverSql(itemSql, QString());
 }
 
 QString heldValueSql(const QString &itemSql)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(hv.OnHand * COALESCE(hc.AverageCost, 0)), 0) "
-                          "FROM tbInvent hv JOIN vwInvStockCost hc ON hc.LocationID = "
-                          "hv.LocationID AND hc.ItemID = hv.ItemID WHERE hv.ItemID = %1 AND "
-                          "hv.OnHand > 0)")
-        .arg(itemSql);
+    return valueOverSql(itemSql, kHeldAboveZero);
 }
 
 QString heldOnHandSql(const QString &itemSql)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(ho.OnHand), 0) FROM tbInvent ho WHERE ho.ItemID "
-                          "= %1 AND ho.OnHand > 0)")
-        .arg(itemSql);
+    return onHandOverSql(itemSql, kHeldAboveZero);
 }
 
 QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &itemsSql,

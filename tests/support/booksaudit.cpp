@@ -605,18 +605,19 @@ private:
         // What wrote it, where the figures say: a save that wrote no card row, or a receipt that
         // folded as one average where the database keeps each location's own.
         QString cause;
+        bool locationAverageWritten = false;
+        for (const auto &[loc, place] : item.before)
+            if (const auto now = item.now.find(loc); now != item.now.end())
+                locationAverageWritten =
+                    locationAverageWritten || num(place.cost) != num(now->second.average);
         if (item.written.isEmpty()) {
-            bool averageWritten = std::abs(item.masterNow - item.masterBefore) > 1e-9;
-            for (const auto &[loc, place] : item.before)
-                if (const auto now = item.now.find(loc); now != item.now.end())
-                    averageWritten = averageWritten || num(place.cost) != num(now->second.average);
-            if (averageWritten)
+            if (masterMoved || locationAverageWritten)
                 cause = QStringLiteral(" [a save that wrote no card row wrote an average: a "
                                        "window's save over a posting's figure]");
-        } else if (received && ownNow && masterApart) {
+        } else if (ownNow && masterApart && masterMoved && !locationAverageWritten) {
             cause = QStringLiteral(" [the database keeps each location's own average, and the "
-                                   "receipt folded the master as one: the posting followed the "
-                                   "setting it was handed, not the database's]");
+                                   "posting folded the goods into the master as one: it followed "
+                                   "the setting it was handed, not the database's]");
         }
         if (!settingChanged && !balances)
             faults << QStringLiteral("item %1: its value moved %2 (from %3 on %4 on hand to %5 on "

@@ -1319,10 +1319,10 @@ TEST_F(StockValueTest, UnitsOwedNeverPriceTheMaster)
         clock = clock.addSecs(60);
         switch (c.road) {
         case Road::Receipt:
-            ASSERT_NE(receive(true, c.loc, "903", c.quantity, 1, c.total, 0, clock), 0);
+            ASSERT_NE(receive(c.loc, "903", c.quantity, 1, c.total, 0, clock), 0);
             break;
         case Road::Transfer:
-            ASSERT_NE(transfer(true, c.loc, c.to, "903", c.quantity, clock), 0);
+            ASSERT_NE(transfer(c.loc, c.to, "903", c.quantity, clock), 0);
             break;
         case Road::Count: {
             CountEntry count;

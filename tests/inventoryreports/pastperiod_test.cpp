@@ -128,6 +128,9 @@ protected:
                 {{s("a"), m.AverageCost}});
         }
         StockLedger::postReceipt(conn(), m);
+        // Where locations keep their own, the posting then sets the master from their values.
+        if (ownAverages)
+            StockLedger::settleMasterAverage(conn(), s("P1"));
         t.commit();
     }
     // What the location holds a unit at now.

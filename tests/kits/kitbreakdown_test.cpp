@@ -138,8 +138,13 @@ TEST_F(KitBreakdownTest, EveryRoadBreaksAKitIntoWhatAssemblyTakes)
             // document made what the hospital holds kits at.
             const double leaving =
                 StockLedger::stockCost(conn(), QStringLiteral("901"), QStringLiteral("1"));
-            for (Recordset rs = kitConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
-                postKitConversion(conn(), conversionRowOf(rs), isCanConvert);
+            {
+                // As the transfer's posting moves it, in its one transaction.
+                Transaction posting(conn());
+                for (Recordset rs = kitConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
+                    postKitConversion(conn(), conversionRowOf(rs), isCanConvert);
+                posting.commit();
+            }
             kitValue = partsValue = 0;
             EXPECT_EQ(moved("1", "WD", &kitValue), (QMap<QString, double>{{"901", 1}}));
             EXPECT_EQ(moved("3", "RT", &partsValue), oneKit);

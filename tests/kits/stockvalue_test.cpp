@@ -9,6 +9,7 @@
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
 #include "stock/card/stockledger.h"
+#include "support/booksaudit.h"
 #include "support/fixedclock.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
@@ -18,6 +19,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <utility>
 
@@ -133,18 +135,27 @@ protected:
                       "v.ItemID = i.ItemID"))
             .toDouble();
     }
-    // The items (of `items`, or all) whose master's average is not the hospital's value over
-    // its on hand, where both are above zero, as "item master hospital's", joined by "; ".
+    // The items (of `items`, or all) whose master's average is not what the hospital holds
+    // them at, as "item master hospital's", joined by "; ": the hospital's value over its on
+    // hand, where both are above zero; where locations keep their own average and one holds
+    // the item below zero, the value of the units held above zero over those units.
     std::string masterApart(const QStringList &items = {})
     {
         QStringList out;
+        const bool own =
+            conn().scalar(s("SELECT MAX(IsCanConvert) FROM tbHospitalInfo"), {}, 0).toInt() != 0;
         const Recordset rs = conn().query(
             s("SELECT m.ItemID, m.AverageCost, SUM(COALESCE(i.OnHand, 0) * COALESCE(v.AverageCost, "
-              "0)) AS V, SUM(COALESCE(i.OnHand, 0)) AS H FROM tbInvMaster m JOIN tbInvent i ON "
-              "i.ItemID = m.ItemID JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
-              "v.ItemID = i.ItemID GROUP BY m.ItemID, m.AverageCost ORDER BY m.ItemID"));
+              "0)) AS V, SUM(COALESCE(i.OnHand, 0)) AS H, SUM(CASE WHEN i.OnHand > 0 THEN "
+              "i.OnHand * COALESCE(v.AverageCost, 0) ELSE 0 END) AS HV, SUM(CASE WHEN i.OnHand > 0 "
+              "THEN i.OnHand ELSE 0 END) AS HH, MIN(COALESCE(i.OnHand, 0)) AS Low FROM "
+              "tbInvMaster m JOIN tbInvent i ON i.ItemID = m.ItemID JOIN vwInvStockCost v ON "
+              "v.LocationID = i.LocationID AND v.ItemID = i.ItemID GROUP BY m.ItemID, "
+              "m.AverageCost ORDER BY m.ItemID"));
         for (const QVariantList &row : rs.rows()) {
-            const double value = row.at(2).toDouble(), onHand = row.at(3).toDouble();
+            const bool owing = own && row.at(6).toDouble() < 0;
+            const double value = row.at(owing ? 4 : 2).toDouble(),
+                         onHand = row.at(owing ? 5 : 3).toDouble();
             if ((!items.isEmpty() && !items.contains(row.at(0).toString())) || onHand <= 0 ||
                 value <= 0 || std::abs(row.at(1).toDouble() - value / onHand) <= 1e-5)
                 continue;
@@ -493,18 +504,27 @@ TEST_F(StockValueTest, NoRoadMakesOrLosesValue)
                 case Road::Assembly:
                     ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", road.moved, "E2"));
                     break;
-                case Road::TransferItem:
+                // A transfer's posting moves its conversions and lines in its one transaction.
+                case Road::TransferItem: {
+                    Transaction posting(conn());
                     for (Recordset rs = itemConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
                         postItemConversion(conn(), conversionRowOf(rs), isCanConvert);
+                    posting.commit();
                     break;
-                case Road::TransferKit:
+                }
+                case Road::TransferKit: {
+                    Transaction posting(conn());
                     for (Recordset rs = kitConversionRows(conn(), 7); !rs.isEOF(); rs.MoveNext())
                         postKitConversion(conn(), conversionRowOf(rs), isCanConvert);
+                    posting.commit();
                     break;
+                }
                 case Road::TransferLine: {
                     const QDateTime when(QDate(2026, 3, 1), QTime(9, 0));
+                    Transaction posting(conn());
                     insertWithdrawalWD(conn(), "1", "3", when, "7-1", "E2", 7, "");
                     insertWithdrawalRT(conn(), when, "3", "1", "E2", "7-1", 7, "", isCanConvert);
+                    posting.commit();
                     break;
                 }
                 }
@@ -665,6 +685,7 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         EXPECT_NEAR(heldAt("4", "912"), k.cost, 1e-9);
 
         // 75 came in by a transfer that carried 3.736 a piece.
+        const booksaudit::Unbalanced alone("a transfer's half that brings goods in, alone");
         StockLedger::Movement in;
         in.LocationID = s("4");
         in.ItemID = s("912");
@@ -1358,6 +1379,78 @@ TEST_F(StockValueTest, AnAssemblyMovesTheMastersAverage)
             EXPECT_NEAR(master("901"), (kitsHeld * 40 + 3 * 34) / (kitsHeld + 3), 1e-6);
             EXPECT_NEAR(books(), before, 1e-3);
         }
+    }
+}
+
+// Where locations keep their own average and one holds the item below zero, the units it owes
+// never price the item: the master is the value of the units held at locations above zero over
+// those units, and with none above zero it keeps its figure.
+TEST_F(StockValueTest, UnitsOwedNeverPriceTheMaster)
+{
+    enum class Road { Receipt, Transfer, Count };
+    struct Case {
+        const char *name;
+        // On hand and own average at locations 1, 3 and 4 (none held: no record).
+        std::optional<std::pair<double, double>> at1, at3, at4;
+        double masterBefore;
+        Road road;
+        // A receipt's or count's location (a transfer's source), a transfer's target.
+        const char *loc, *to;
+        double quantity, total;
+        double master;
+    };
+    const auto none = std::optional<std::pair<double, double>>();
+    const auto at = [](double q, double c) { return std::optional{std::pair{q, c}}; };
+    const Case cases[] = {
+        // 11 at 50 held above zero; the 10 owed at 1 count for nothing (not 540 over 1).
+        {"a receipt where another location owes", at(-10, 1), at(10, 50), none, 50, Road::Receipt,
+         "3", "", 1, 50, 50},
+        // Location 1 still owes 6 (settled at 10 a unit); location 3's 10 at 50 price the item.
+        {"a receipt that leaves units owed", at(-10, 1), at(10, 50), none, 50, Road::Receipt, "1",
+         "", 4, 40, 50},
+        // 10 at 20 and 10 at 50.
+        {"a receipt that brings the location above zero", at(-10, 1), at(10, 50), none, 50,
+         Road::Receipt, "1", "", 20, 400, 35},
+        // Both still owe: the master keeps 40.
+        {"a receipt where every location owes", at(-10, 1), at(-5, 50), none, 40, Road::Receipt,
+         "3", "", 2, 60, 40},
+        // Location 4 goes from 5 to -7; location 3 holds 10 at 50 and 12 at 20: 740 over 22.
+        {"a transfer that takes its source below zero", at(-10, 1), at(10, 50), at(5, 20), 40,
+         Road::Transfer, "4", "3", 12, 0, 740.0 / 22},
+        // Location 4's 10 at 20 counted away: location 3's 10 at 50 are all held.
+        {"a count where another location owes", at(-10, 1), at(10, 50), at(10, 20), 35, Road::Count,
+         "4", "", 0, 0, 50},
+    };
+    QDateTime clock = QDateTime::currentDateTime().addDays(-1);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        reset(true);
+        conn().execute(s("UPDATE tbInvMaster SET AverageCost = :a WHERE ItemID = '903'"),
+                       {{"a", c.masterBefore}});
+        for (const auto &[loc, stock] : {std::pair{"1", c.at1}, {"3", c.at3}, {"4", c.at4}})
+            if (stock)
+                held(loc, "903", stock->first, stock->second);
+        clock = clock.addSecs(60);
+        switch (c.road) {
+        case Road::Receipt:
+            ASSERT_NE(receive(c.loc, "903", c.quantity, 1, c.total, 0, clock), 0);
+            break;
+        case Road::Transfer:
+            ASSERT_NE(transfer(c.loc, c.to, "903", c.quantity, clock), 0);
+            break;
+        case Road::Count: {
+            CountEntry count;
+            count.LocationID = QLatin1String(c.loc);
+            count.ItemID = s("903");
+            count.TransNum = s("C-1");
+            count.TransDate = clock;
+            count.ManualCount = c.quantity;
+            count.UserID = s("E2");
+            ASSERT_TRUE(saveCount(conn(), count).Saved);
+            break;
+        }
+        }
+        EXPECT_NEAR(master("903"), c.master, 1e-4);
     }
 }
 

@@ -258,6 +258,8 @@ TEST_F(LocationPricesTest, UpdateWaitsForAReceiptOfItsItemsInsteadOfDeadlocking)
                                         << " first mark " << c.marks.first().itemId.toStdString());
         conn().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 0, SellingPriceIn = 1, "
                                       "HMOMarkupInPrice = 1"));
+        // None held, none carded.
+        conn().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
         computeSellingPrices(conn(), c.list, QStringLiteral("L1"));
         againstPostingInItemOrder(
             db.setting(), conn(), receive(c.receivedAt, "D"), receive(c.receivedAt, "E"),

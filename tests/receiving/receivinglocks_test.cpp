@@ -67,6 +67,8 @@ protected:
         c().execute(s("UPDATE tbInvent SET OnHand = CASE WHEN LocationID = 'L3' THEN 0 ELSE :q "
                       "END, AverageCost = :a"),
                     {{s("a"), average}, {s("q"), held}});
+        // Opening stock: the card starts anew with it.
+        c().execute(s("DELETE FROM tbInvStockCard"));
     }
     // A receipt of `lines` (item, quantity, what they cost in all) at `location`, saved.
     qint64 saveReceipt(const char *location,

@@ -6,6 +6,7 @@
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
+#include "support/booksaudit.h"
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
 
@@ -1278,7 +1279,11 @@ TEST_F(ReceivingTest, OneHospitalCardsOnlySomeClassifications)
         ReceivingPostSettings st = posting();
         st.ClientName = s(k.client);
         storeCanConvert(k.canConvert);
-        ASSERT_EQ(postReceiving(c(), r, st), ReceivingPostResult::Posted) << k.client;
+        {
+            // The goods this hospital keeps no card of come in with no row to tell their value.
+            const booksaudit::Unbalanced uncarded("goods the hospital keeps no card of");
+            ASSERT_EQ(postReceiving(c(), r, st), ReceivingPostResult::Posted) << k.client;
+        }
         QStringList carded;
         for (Recordset rs = c().query(s("SELECT ItemID FROM tbInvStockCard WHERE RRecordNumber = "
                                         ":r ORDER BY StockCardID"),

@@ -1,5 +1,7 @@
 #include "support/testdatabase.h"
 
+#include "support/booksaudit.h"
+
 #include "platform/db/schemarunner.h"
 
 #include <QAtomicInt>
@@ -76,6 +78,7 @@ TestDatabase::TestDatabase(Content content)
             preparation()(*m_conn, content == Demo);
         else
             prepareFromSourceTree(*m_conn, content == Demo);
+        booksaudit::install(*m_conn);
     }
 }
 

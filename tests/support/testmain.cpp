@@ -1,5 +1,7 @@
 #include "support/testmain.h"
 
+#include "support/booksaudit.h"
+
 #include "platform/forms/databasewait.h"
 #include "platform/forms/datetyping.h"
 #include "platform/settings/settingsstore.h"
@@ -41,6 +43,8 @@ int runTests(int argc, char **argv, const std::function<void()> &setUp)
     // how each statement is run: the tests run them so too.
     DatabaseWait::showWaits();
     DateTyping::install();
+    // Every transaction of every test keeps the books, whatever the test is about.
+    booksaudit::watch();
     if (setUp)
         setUp();
     ::testing::InitGoogleTest(&argc, argv);

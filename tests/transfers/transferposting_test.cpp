@@ -3,6 +3,7 @@
 #include "platform/base/stalerecord.h"
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
+#include "support/booksaudit.h"
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
 #include "transfers/procedures.h"
@@ -751,15 +752,20 @@ TEST_F(TransferTest, TransferInFoldsItsValueIntoTheTargetsAverageCost)
         c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, AverageCost) VALUES "
                       "('19', :i, 0, 2.11619), ('05', :i, 0, :a)"),
                     {{s("i"), item}, {s("a"), k.average}});
-        for (const auto &[loc, qty] : {std::pair{"19", 100.0}, {"05", k.onHand}}) {
-            StockLedger::Movement m;
-            m.LocationID = s(loc);
-            m.ItemID = item;
-            m.TransDate = QDateTime(QDate(2026, 3, 1), QTime(8, 0));
-            m.RefNum = s("RR-1");
-            m.Quantity = qty;
-            m.UserID = s("E1");
-            StockLedger::postReceipt(c(), m);
+        {
+            // Opening stock through the ledger's receipt alone: the receiving posting that would
+            // price the master is not what this test is about.
+            const booksaudit::Unbalanced opening("opening stock without its receiving posting");
+            for (const auto &[loc, qty] : {std::pair{"19", 100.0}, {"05", k.onHand}}) {
+                StockLedger::Movement m;
+                m.LocationID = s(loc);
+                m.ItemID = item;
+                m.TransDate = QDateTime(QDate(2026, 3, 1), QTime(8, 0));
+                m.RefNum = s("RR-1");
+                m.Quantity = qty;
+                m.UserID = s("E1");
+                StockLedger::postReceipt(c(), m);
+            }
         }
         if (k.countedAfter)
             c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE ItemID = :i"),

@@ -38,7 +38,10 @@ protected:
     void SetUp() override
     {
         WorkflowWindowTest::SetUp();
+        // The room starts with none of the item, its card with it.
         conn().execute(s("UPDATE tbInvent SET OnHand = 0 WHERE ItemID = :i AND LocationID = '1'"),
+                       {{s("i"), kItem}});
+        conn().execute(s("DELETE FROM tbInvStockCard WHERE ItemID = :i AND LocationID = '1'"),
                        {{s("i"), kItem}});
         list.ShowForm(s("PU"), QIcon());
     }

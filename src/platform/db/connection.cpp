@@ -1,5 +1,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/dberrorreason.h"
+#include "platform/db/transactionwatch.h"
 
 #include "platform/base/clock.h"
 #include "platform/base/textcase.h"
@@ -569,10 +570,22 @@ void Connection::setCommandTimeout(int seconds)
     m_timeoutSet = true;
 }
 
+namespace
+{
+std::atomic<TransactionWatch *> transactionWatch{nullptr};
+}
+
+void watchTransactions(TransactionWatch *watch)
+{
+    transactionWatch.store(watch);
+}
+
 void Connection::BeginTrans()
 {
     m_readAhead.clear();
     if (m_depth == 0) {
+        if (TransactionWatch *watch = transactionWatch.load())
+            watch->beginning(*this);
         execute(m_engine == Engine::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
                                            : QStringLiteral("BEGIN"));
         // Another workstation may have changed the tables since they were probed (an upgrade
@@ -598,6 +611,8 @@ void Connection::CommitTrans()
             for (const CommitWork &w : work)
                 w.task(*this, w.values);
         }
+        if (TransactionWatch *watch = transactionWatch.load())
+            watch->committing(*this);
         m_readAhead.clear();
         // PostgreSQL answers the COMMIT of a transaction in which a statement failed with a
         // ROLLBACK, as if it had gone well.
@@ -1463,6 +1478,9 @@ void Connection::run(const QString &sql, const Params &params,
         throw DbError(QStringLiteral("The statement \"%1\" is not run: the connection is still "
                                      "waiting for the database to answer \"%2\".")
                           .arg(firstWords(sql), firstWords(m_watchedStatement)));
+    if (m_depth > 0)
+        if (TransactionWatch *watch = transactionWatch.load())
+            watch->running(*this, sql);
     // The driver closes a PostgreSQL session that the server ended: the statement that found
     // it out names it in the server's words, and every one after it fails with no words at
     // all. Either way the user hears what happened and what it means for the work under way.

@@ -869,9 +869,11 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         out.Balance = out.OnHand;
         // A receipt and a converted arrival give the master its average themselves; a move
         // inside the hospital leaves its value as it was, unless it settles units owed below
-        // zero at the target.
+        // zero at the target or takes the source below zero, whose units then no longer
+        // price the item.
         if (code != Code::PU && !m.ConvertedIn &&
-            (!m.WithinHospital || (r.effect == Effect::Adds && s.onHand - change <= 0)))
+            (!m.WithinHospital || (r.effect == Effect::Adds && s.onHand - change <= 0) ||
+             s.onHand < 0))
             settleMasterAverage(conn, m.ItemID);
         // Written with the on hand it leaves, which is its balance unless rows follow it or
         // the last count holds it.
@@ -1107,26 +1109,58 @@ double masterAverage(const HospitalStock &hospital, double onHand, double held, 
         quantity, total);
     if (!locationCosts)
         return folded;
-    // The location's stock changes value by what its own fold gives, settling units owed
-    // below zero at its old average included.
-    const double value = hospital.value - onHand * held +
-                         (onHand + quantity) * foldAverage(onHand, held, quantity, total);
-    return hospitalAverage(value, hospital.onHand + quantity, folded);
+    // Only the units held above zero price the item: the location's share of them changes by
+    // what its own fold gives.
+    const auto aboveZero = [](double q) { return std::max(q, 0.0); };
+    const double left = onHand + quantity;
+    const double value = hospital.heldValue - aboveZero(onHand) * held +
+                         aboveZero(left) * foldAverage(onHand, held, quantity, total);
+    return hospitalAverage(value, hospital.heldOnHand - aboveZero(onHand) + aboveZero(left),
+                           hospital.master);
 }
 
-QString hospitalValueSql(const QString &itemSql)
+namespace
+{
+
+// The item's value and on hand summed over its locations, those that `only` (a condition over
+// the location's row) leaves.
+QString valueOverSql(const QString &itemSql, const QString &only)
 {
     return QStringLiteral("(SELECT COALESCE(SUM(COALESCE(hv.OnHand, 0) * COALESCE(hc.AverageCost, "
                           "0)), 0) FROM tbInvent hv JOIN vwInvStockCost hc ON hc.LocationID = "
-                          "hv.LocationID AND hc.ItemID = hv.ItemID WHERE hv.ItemID = %1)")
-        .arg(itemSql);
+                          "hv.LocationID AND hc.ItemID = hv.ItemID WHERE hv.ItemID = %1%2)")
+        .arg(itemSql, only.isEmpty() ? only : only.arg(QStringLiteral("hv")));
+}
+
+QString onHandOverSql(const QString &itemSql, const QString &only)
+{
+    return QStringLiteral("(SELECT COALESCE(SUM(ho.OnHand), 0) FROM tbInvent ho WHERE ho.ItemID "
+                          "= %1%2)")
+        .arg(itemSql, only.isEmpty() ? only : only.arg(QStringLiteral("ho")));
+}
+
+const QString kHeldAboveZero = QStringLiteral(" AND %1.OnHand > 0");
+
+} // namespace
+
+QString hospitalValueSql(const QString &itemSql)
+{
+    return valueOverSql(itemSql, QString());
 }
 
 QString hospitalOnHandSql(const QString &itemSql)
 {
-    return QStringLiteral("(SELECT COALESCE(SUM(ho.OnHand), 0) FROM tbInvent ho WHERE ho.ItemID "
-                          "= %1)")
-        .arg(itemSql);
+    return onHandOverSql(itemSql, QString());
+}
+
+QString heldValueSql(const QString &itemSql)
+{
+    return valueOverSql(itemSql, kHeldAboveZero);
+}
+
+QString heldOnHandSql(const QString &itemSql)
+{
+    return onHandOverSql(itemSql, kHeldAboveZero);
 }
 
 QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &itemsSql,
@@ -1135,12 +1169,15 @@ QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &ite
     QHash<QString, HospitalStock> out;
     conn.forEachRow(
         QStringLiteral("SELECT x.ItemID, %1, %2, (SELECT COALESCE(m.AverageCost, 0) FROM "
-                       "tbInvMaster m WHERE m.ItemID = x.ItemID) FROM (%3) x")
+                       "tbInvMaster m WHERE m.ItemID = x.ItemID), %4, %5 FROM (%3) x")
             .arg(hospitalValueSql(QStringLiteral("x.ItemID")),
-                 hospitalOnHandSql(QStringLiteral("x.ItemID")), itemsSql),
+                 hospitalOnHandSql(QStringLiteral("x.ItemID")), itemsSql,
+                 heldValueSql(QStringLiteral("x.ItemID")),
+                 heldOnHandSql(QStringLiteral("x.ItemID"))),
         params, [&out](const QSqlQuery &q) {
             out.insert(q.value(0).toString().toCaseFolded(),
-                       {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble()});
+                       {q.value(1).toDouble(), q.value(2).toDouble(), q.value(3).toDouble(),
+                        q.value(4).toDouble(), q.value(5).toDouble()});
         });
     return out;
 }
@@ -1149,7 +1186,8 @@ namespace
 {
 
 // Where locations keep their own average, the master's of each item a document moved becomes
-// the hospital's value over its on hand (both above zero), the locations valued at the master's
+// the value of the units held at locations above zero over those units (both above zero; none
+// held keeps it as it stands), the locations valued at the master's
 // keeping what they held the item at: a few statements per document, at its commit, which write
 // only the items whose average moved.
 void settleMasterAverages(Connection &conn, const QVariantList &items)
@@ -1172,13 +1210,13 @@ void settleMasterAverages(Connection &conn, const QVariantList &items)
                                         "ItemID FOR NO KEY UPDATE")
                              .arg(in),
                          params);
-        // The hospital's value and on hand of master row `m`'s item, and whether its average
-        // moves: by more than its column's last place holds.
+        // The value and on hand held above zero of master row `m`'s item, and whether its
+        // average moves: by more than its column's last place holds.
         const auto value = [](const QString &m) {
-            return hospitalValueSql(m + QStringLiteral(".ItemID"));
+            return heldValueSql(m + QStringLiteral(".ItemID"));
         };
         const auto onHand = [](const QString &m) {
-            return hospitalOnHandSql(m + QStringLiteral(".ItemID"));
+            return heldOnHandSql(m + QStringLiteral(".ItemID"));
         };
         const auto moves = [&](const QString &m) {
             return QStringLiteral("%1 > 0 AND %2 > 0 AND ABS(COALESCE(%3.AverageCost, 0) - %1 * "
@@ -1469,18 +1507,20 @@ Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts)
             keepMasterAverageCost(conn, QStringLiteral("ItemID = :item"), item);
         // A movement the location's last count holds folds nothing.
         const Recordset at = conn.query(
-            QStringLiteral("SELECT COALESCE(i.OnHand, 0), %1, %2, %3, COALESCE(x.AverageCost, 0) "
-                           "FROM tbInvMaster x LEFT JOIN tbInvent i ON i.LocationID = :loc AND "
-                           "i.ItemID = x.ItemID WHERE x.ItemID = :item AND NOT EXISTS (SELECT 1 "
-                           "FROM tbInvent c WHERE c.LocationID = :loc AND c.ItemID = :item AND "
+            QStringLiteral("SELECT COALESCE(i.OnHand, 0), %1, %2, %3, COALESCE(x.AverageCost, 0), "
+                           "%4, %5 FROM tbInvMaster x LEFT JOIN tbInvent i ON i.LocationID = :loc "
+                           "AND i.ItemID = x.ItemID WHERE x.ItemID = :item AND NOT EXISTS (SELECT "
+                           "1 FROM tbInvent c WHERE c.LocationID = :loc AND c.ItemID = :item AND "
                            "c.LastZevororozCount > :t)")
                 .arg(stockCostSql(p(":loc"), p(":item")), hospitalValueSql(p("x.ItemID")),
-                     hospitalOnHandSql(p("x.ItemID"))),
+                     hospitalOnHandSql(p("x.ItemID")), heldValueSql(p("x.ItemID")),
+                     heldOnHandSql(p("x.ItemID"))),
             item);
         if (!at.isEOF()) {
             const QVariantList &row = at.rows().constFirst();
             const HospitalStock hospital{row.at(2).toDouble(), row.at(3).toDouble(),
-                                         row.at(4).toDouble()};
+                                         row.at(4).toDouble(), row.at(5).toDouble(),
+                                         row.at(6).toDouble()};
             storeAverageCost(conn, m.ItemID,
                              masterAverage(hospital, row.at(0).toDouble(), row.at(1).toDouble(),
                                            locationCosts, m.Quantity, m.Quantity * cost));

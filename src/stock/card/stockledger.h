@@ -211,11 +211,15 @@ QString foldAverageSql(const QString &onHand, const QString &averageCost, const 
                        const QString &total);
 
 // The hospital's stock of an item: its value (each location's on hand at what it holds a unit
-// at, by vwInvStockCost's rule), its on hand and the item master's AverageCost.
+// at, by vwInvStockCost's rule), its on hand and the item master's AverageCost; and the value and
+// on hand of the locations that hold it above zero, which price it where locations keep their own
+// average (units owed below zero never do).
 struct HospitalStock {
     double value = 0;
     double onHand = 0;
     double master = 0;
+    double heldValue = 0;
+    double heldOnHand = 0;
 };
 // What the hospital holds an item at: its value over its on hand where both are above zero,
 // else `otherwise`.
@@ -223,20 +227,27 @@ double hospitalAverage(double value, double onHand, double otherwise);
 // The item master's average once `quantity` units worth `total` fold into (negative: leave) a
 // location holding `onHand` at `held`, the hospital's stock before being `hospital`. Where
 // locations keep their own (`locationCosts`) the location's average folds them (foldAverage)
-// and the master's is the hospital's value after over its on hand after; otherwise the
-// hospital's stock is one, held at hospitalAverage, and they fold into it. Either way computed
-// from the hospital's value, never from its on hand at the master's old average.
+// and the master's is the value of the units held at locations above zero after over those
+// units (the hospital's value over its on hand while none is below zero), or the master's as it
+// stood when none is above zero; otherwise the hospital's stock is one, held at
+// hospitalAverage, and they fold into it. Either way computed from the hospital's value, never
+// from its on hand at the master's old average.
 double masterAverage(const HospitalStock &hospital, double onHand, double held, bool locationCosts,
                      double quantity, double total);
 // The hospital's value and on hand of an item as SQL expressions, `itemSql` naming the item.
 QString hospitalValueSql(const QString &itemSql);
 QString hospitalOnHandSql(const QString &itemSql);
+// The same over the locations that hold the item above zero.
+QString heldValueSql(const QString &itemSql);
+QString heldOnHandSql(const QString &itemSql);
 // The hospital's stock of the items `itemsSql` gives (a query with an ItemID column, its
 // values in `params`), keyed by the item in folded case. Read it once the items are locked.
 QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &itemsSql,
                                             const Params &params);
 // Where locations keep their own average (read at commit), the item master's average of the
-// item becomes the hospital's value over its on hand when the caller's transaction commits,
+// item becomes the value of the units held at locations above zero over those units (the
+// hospital's value over its on hand while none is below zero) when the caller's transaction
+// commits,
 // the locations valued at the master's keeping what they held it at, one statement for all the
 // items a document moved. post() asks it for every movement but a receipt's, a converted
 // arrival's and a move inside the hospital.

@@ -493,6 +493,11 @@ void Connection::prepareSession()
         // long work in the background would stop the windows that read meanwhile. Its changes
         // stay in memory up to 128 MB (pages of 4 KB) instead.
         execute(QStringLiteral("PRAGMA cache_spill = 32768"));
+        // A posting's writes dirty a page of each of the card's indexes per movement; in a
+        // 2 MB cache they crowd out every clean page, so its reads after them (the costs at
+        // commit, the lines' costs) each went back to the file, more of them the larger the
+        // card. With 64 MB the pages a long posting reads stay in memory, taken as used.
+        execute(QStringLiteral("PRAGMA cache_size = -65536"));
         for (const QString &sib : siblingDatabases()) {
             execute(
                 QStringLiteral("ATTACH DATABASE :file AS ") + sib,

@@ -90,6 +90,7 @@ void frmBuildProduct::clearDetails()
     txtPacking->setText(QStringLiteral("1"));
     txtMarkupIn->setText(QStringLiteral("0"));
     txtAverageCost->setText(QStringLiteral("0"));
+    txtAverageCost->setReadOnly(false);
     txtMarkupOut->setText(QStringLiteral("0"));
     txtListCost->setText(QStringLiteral("0"));
     dblOldMarkupIn = dblOldMarkupOut = dblOldListCost = dblOldAverageCost = 0;
@@ -200,6 +201,8 @@ void frmBuildProduct::showItem(const QString &code)
     dblOldPacking = item.Packing;
     ItemWindow::showNumber(txtAverageCost, item.AverageCost);
     dblOldAverageCost = item.AverageCost;
+    // Stock held or owed anywhere is valued at this average: only the postings move it.
+    txtAverageCost->setReadOnly(clsItemMaster::isHeld(conn(), item.ItemID));
     const int unit = item.UnitOfMeasure().Code;
     txtUOMCode->setText(unit == 0 ? QString() : QString::number(unit));
     txtUOMDesc->setText(item.UnitOfMeasure().Description);
@@ -539,7 +542,7 @@ void frmBuildProduct::optMT_Click(int index)
     lblRoute->setPalette(palette);
     if (hospital().ClientName == QLatin1String("ZQPWV")) {
         txtAverageCost->setEnabled(!pharmacy);
-        if (pharmacy)
+        if (pharmacy && !txtAverageCost->isReadOnly())
             txtAverageCost->setText(QStringLiteral("0"));
     }
 }

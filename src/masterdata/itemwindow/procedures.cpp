@@ -30,7 +30,9 @@ void priceChangeFromMaster(Connection &conn, const PriceChangeFromMaster &change
         QStringLiteral(
             "UPDATE tbInvent SET Markup_Out = :mout, Markup_In = :min, SellingPriceOut = :pout, "
             "SellingPriceIn = :pin, AverageCost = CASE WHEN EXISTS (SELECT 1 FROM "
-            "tbHospitalInfo h WHERE h.IsCanConvert <> 0) THEN AverageCost ELSE :avg END, "
+            "tbHospitalInfo h WHERE h.IsCanConvert <> 0) OR EXISTS (SELECT 1 FROM tbInvent o "
+            "WHERE o.ItemID = :id AND COALESCE(o.OnHand, 0) <> 0) THEN AverageCost ELSE :avg "
+            "END, "
             "RowVersion = RowVersion + 1 WHERE "
             "ItemID = :id AND NOT EXISTS "
             "(SELECT 1 FROM tbInvLocation l WHERE l.LocationID = tbInvent.LocationID "

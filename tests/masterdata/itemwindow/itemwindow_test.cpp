@@ -57,6 +57,33 @@ protected:
         w.cboClass->setCurrentIndex(w.cboClass->findText(QStringLiteral("MEDICINES")));
         w.optMT[0]->setChecked(true);
     }
+    // Item 2 copied under `code` as an item the hospital holds none of: at the same locations,
+    // with nothing on hand there.
+    void addItemHeldNowhere(const QString &code)
+    {
+        QStringList rest;
+        for (const QString &column : conn().columns(QStringLiteral("tbInvMaster")))
+            if (column.compare(QLatin1String("ItemID"), Qt::CaseInsensitive) &&
+                column.compare(QLatin1String("ItemName"), Qt::CaseInsensitive) &&
+                column.compare(QLatin1String("BarCode"), Qt::CaseInsensitive))
+                rest << column;
+        const QString columns = rest.join(QStringLiteral(", "));
+        conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, %1) SELECT :id, "
+                                      ":name, %1 FROM tbInvMaster WHERE ItemID = '2'")
+                           .arg(columns),
+                       {{"id", code}, {"name", QStringLiteral("NEW STOCK ") + code}});
+        conn().execute("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
+                       "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut) SELECT LocationID, "
+                       ":id, 0, 0, AverageCost, Markup_In, Markup_Out, SellingPriceIn, "
+                       "SellingPriceOut FROM tbInvent WHERE ItemID = '2'",
+                       {{"id", code}});
+    }
+    double storedAverage(const QString &code)
+    {
+        return conn()
+            .scalar("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :id", {{"id", code}})
+            .toDouble();
+    }
 };
 
 QString focusName()
@@ -409,11 +436,13 @@ TEST_F(ItemWindowTest, PriceChangeDialogTriggers)
 }
 
 // Without the list-cost flag an average cost change alone moves no price; with it, it asks.
+// The average is typed for an item the hospital holds none of.
 TEST_F(ItemWindowTest, AverageCostAsksOnlyWithListCostPrices)
 {
+    addItemHeldNowhere(QStringLiteral("N1"));
     for (const bool listCost : {false, true}) {
         hospital().isListCost = listCost;
-        frmBuildProduct &w = openItem(QStringLiteral("2"));
+        frmBuildProduct &w = openItem(QStringLiteral("N1"));
         w.txtAverageCost->setText(listCost ? "4" : "3.9");
         bool asked = false;
         ModalRunner::setHandler([&](QDialog &d) {
@@ -426,6 +455,50 @@ TEST_F(ItemWindowTest, AverageCostAsksOnlyWithListCostPrices)
         EXPECT_EQ(asked, listCost);
         w.close();
     }
+}
+
+// The average of an item that some location holds or owes is what the postings left: its box
+// is read-only and no save writes it, not even a figure code put there. Held nowhere, the
+// average is the clerk's, the basis of prices: typed, it is stored as typed; reopened and saved,
+// it stays so.
+TEST_F(ItemWindowTest, TheAverageIsTypedOnlyWhileTheHospitalHoldsNone)
+{
+    const double held = storedAverage(QStringLiteral("2"));
+    frmBuildProduct &w = openItem(QStringLiteral("2"));
+    EXPECT_TRUE(w.txtAverageCost->isReadOnly());
+    EXPECT_DOUBLE_EQ(ItemWindow::boxNumber(w.txtAverageCost), held);
+    w.txtAverageCost->setText("9.75");
+    w.txtBrandName->setText("AMOXIL");
+    {
+        RecordedMessages messages;
+        w.cmdSave_Click();
+    }
+    EXPECT_EQ(conn().scalar("SELECT BrandName FROM tbInvMaster WHERE ItemID = '2'").toString(),
+              "AMOXIL");
+    EXPECT_DOUBLE_EQ(storedAverage(QStringLiteral("2")), held);
+    w.close();
+
+    addItemHeldNowhere(QStringLiteral("N2"));
+    ModalRunner::setHandler([](QDialog &d) {
+        dynamic_cast<frmPriceIncrease &>(d).cmdSave_Click();
+        return d.result();
+    });
+    frmBuildProduct &fresh = openItem(QStringLiteral("N2"));
+    EXPECT_FALSE(fresh.txtAverageCost->isReadOnly());
+    fresh.txtAverageCost->setFocus();
+    fresh.txtAverageCost->selectAll();
+    QTest::keyClicks(fresh.txtAverageCost, "12.34567");
+    {
+        RecordedMessages messages;
+        fresh.cmdSave_Click();
+    }
+    EXPECT_DOUBLE_EQ(storedAverage(QStringLiteral("N2")), 12.34567);
+    edit(fresh, QStringLiteral("N2"));
+    {
+        RecordedMessages messages;
+        fresh.cmdSave_Click();
+    }
+    EXPECT_DOUBLE_EQ(storedAverage(QStringLiteral("N2")), 12.34567);
 }
 
 // The list reads a page of rows at a time and the next as the user reaches the end, so a large

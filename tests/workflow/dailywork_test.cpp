@@ -12,6 +12,7 @@
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/items/itemsave.h"
 #include "masterdata/itemwindow/frmbuildproduct.h"
+#include "masterdata/itemwindow/itemtexts.h"
 #include "payables/frmreqpaymentdetails.h"
 #include "payables/frmreqpaymentheader.h"
 #include "payables/frmreqpaymentinvoice.h"
@@ -115,7 +116,7 @@ protected:
     void reopenRequest(frmReqPaymentHeader &list, qint64 record);
     // The cotton balls, held at the warehouse, opened in the item master: the Average Cost box
     // shows what the hospital holds them at, `cost`, and takes no typing; saves keep it.
-    void keepHeldCost(const QString &cost);
+    void keepHeldCost(double cost);
     // The warehouse's in-patient price of the cotton balls typed by hand at the location.
     void typeWarehousePrice(const QString &price);
     // The in-patient price update of the warehouse proposes the item's price on what the
@@ -579,13 +580,13 @@ void DailyWorkflowTest::reopenRequest(frmReqPaymentHeader &list, qint64 record)
     EXPECT_EQ(loadRequestHeader(conn(), record)->RFPNumber, s("RFP-OTHER"));
 }
 
-void DailyWorkflowTest::keepHeldCost(const QString &cost)
+void DailyWorkflowTest::keepHeldCost(double cost)
 {
     frmBuildProduct &w = itemMaster();
     editItem(w, kCottonName);
     const QStringList held = itemRow(conn());
     EXPECT_TRUE(w.txtAverageCost->isReadOnly());
-    EXPECT_DOUBLE_EQ(NumVal(w.txtAverageCost->text()), NumVal(cost));
+    EXPECT_DOUBLE_EQ(ItemWindow::boxNumber(w.txtAverageCost), cost);
     look(w, "item-master-held");
     // A clerk's keys change nothing in it; the save stores the item as the postings left it.
     const QString shown = w.txtAverageCost->text();
@@ -929,7 +930,7 @@ TEST_F(DailyWorkflowTest, KitsPlansPricesWithdrawalsAndReports)
     // The cotton balls are held at the 83.50 of the demo's stock: nothing posted here moved
     // them. The warehouse typed its own in-patient price; the price update brings it back to
     // its 20% mark-up on that cost, 83.50 x 1.20 = 100.20 to the centavo.
-    keepHeldCost(s("83.5"));
+    keepHeldCost(83.5);
     typeWarehousePrice(s("95"));
     updatePrices(s("83.50"), s("95.00"), s("100.20"));
 

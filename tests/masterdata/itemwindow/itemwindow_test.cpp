@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -478,16 +479,20 @@ TEST_F(ItemWindowTest, TheAverageIsTypedOnlyWhileTheHospitalHoldsNone)
     EXPECT_DOUBLE_EQ(storedAverage(QStringLiteral("2")), held);
     w.close();
 
+    // Typed as a de_DE workstation types it.
     addItemHeldNowhere(QStringLiteral("N2"));
     ModalRunner::setHandler([](QDialog &d) {
         dynamic_cast<frmPriceIncrease &>(d).cmdSave_Click();
         return d.result();
     });
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
     frmBuildProduct &fresh = openItem(QStringLiteral("N2"));
     EXPECT_FALSE(fresh.txtAverageCost->isReadOnly());
     fresh.txtAverageCost->setFocus();
     fresh.txtAverageCost->selectAll();
-    QTest::keyClicks(fresh.txtAverageCost, "12.34567");
+    QTest::keyClicks(fresh.txtAverageCost, "12,34567");
     {
         RecordedMessages messages;
         fresh.cmdSave_Click();

@@ -434,6 +434,31 @@ TEST_F(ItemWindowTest, PriceChangeDialogTriggers)
             .toDouble(),
         1.5);
     EXPECT_GT(conn().scalar("SELECT COUNT(*) FROM tbInvChangePrice WHERE ItemID = '1'").toInt(), 0);
+
+    // Under one average for the hospital too, the rows of an item that is held keep the
+    // average the postings left: the locations follow the master's prices, not its average.
+    conn().execute("UPDATE tbHospitalInfo SET IsCanConvert = 0");
+    edit(w, QStringLiteral("1"));
+    w.txtMarkupIn->setText("40");
+    ModalRunner::setHandler([](QDialog &d) {
+        dynamic_cast<frmPriceIncrease &>(d).cmdUpdateAllLocation_Click();
+        return d.result();
+    });
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, "Item successfully updated.", "Zevororoz");
+        w.cmdSave_Click();
+    }
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar("SELECT Markup_In FROM tbInvent WHERE ItemID = '1' AND LocationID = '1'")
+            .toDouble(),
+        40);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar("SELECT AverageCost FROM tbInvent WHERE ItemID = '1' AND LocationID = '1'")
+            .toDouble(),
+        1.5);
 }
 
 // Without the list-cost flag an average cost change alone moves no price; with it, it asks.

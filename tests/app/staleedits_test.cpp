@@ -333,7 +333,9 @@ void saveStockRowAs(Connection &c, qint64 loaded, const QString &minimum,
     e.hmoIn = e.hmoOut = e.hmoInPrice = e.hmoOutPrice = hmo;
     e.markupIn = e.markupOut = s("20");
     e.priceIn = e.priceOut = s("1.5");
-    e.averageCost = e.listCost = s("1.2");
+    // The average as the entry shows it: what the location holds the item at.
+    e.averageCost = s("1.15");
+    e.listCost = s("1.2");
     e.packing = s("1");
     e.minStock = minimum;
     e.maxStock = e.aveConsumption = e.floor = e.ceiling = e.adsStock = s("0");
@@ -943,7 +945,8 @@ const LoggedSave kLoggedSaves[] = {
          e.locationName = s(kLogged);
          e.markupIn = e.markupOut = s("20");
          e.priceIn = e.priceOut = s("1.5");
-         e.averageCost = e.listCost = s("1.2");
+         e.averageCost = s("1.15");
+         e.listCost = s("1.2");
          e.packing = s("1");
          e.minStock = s("4");
          e.maxStock = e.aveConsumption = e.floor = e.ceiling = e.adsStock = s("0");

@@ -12,6 +12,7 @@
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/items/itemsave.h"
 #include "masterdata/itemwindow/frmbuildproduct.h"
+#include "masterdata/itemwindow/itemtexts.h"
 #include "payables/frmreqpaymentdetails.h"
 #include "payables/frmreqpaymentheader.h"
 #include "payables/frmreqpaymentinvoice.h"
@@ -113,11 +114,16 @@ protected:
     // its record number.
     qint64 requestPayment(frmReqPaymentHeader &list, const QString &rrNumber);
     void reopenRequest(frmReqPaymentHeader &list, qint64 record);
-    // The cotton balls' average cost changed in the item master; the locations keep their
-    // prices until the price update.
-    void changeCost(const QString &cost);
-    // The in-patient price update of the warehouse applies the new price of the item.
-    void updatePrices(const QString &price);
+    // The cotton balls, held at the warehouse, opened in the item master: the Average Cost box
+    // shows what the hospital holds them at, `cost`, and takes no typing; saves keep it.
+    void keepHeldCost(double cost);
+    // The warehouse's in-patient price of the cotton balls typed by hand at the location.
+    void typeWarehousePrice(const QString &price);
+    // The in-patient price update of the warehouse proposes the item's price on what the
+    // hospital holds it at, `cost`, and applies it over the one `typed` at the location.
+    void updatePrices(const QString &cost, const QString &typed, const QString &price);
+    // The cotton balls at the warehouse opened in "Update Product Table (Location)".
+    frmBuildProductDept &cottonAtWarehouse();
 
     // Ten gauze pads issued from the warehouse to the nursing station: a withdrawal typed from
     // the transfer list, reopened and saved unchanged, met by another workstation's change, and
@@ -574,40 +580,24 @@ void DailyWorkflowTest::reopenRequest(frmReqPaymentHeader &list, qint64 record)
     EXPECT_EQ(loadRequestHeader(conn(), record)->RFPNumber, s("RFP-OTHER"));
 }
 
-void DailyWorkflowTest::changeCost(const QString &cost)
+void DailyWorkflowTest::keepHeldCost(double cost)
 {
     frmBuildProduct &w = itemMaster();
     editItem(w, kCottonName);
-    const double before = value(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND "
-                                  "ItemID = :i"),
-                                {{s("i"), kCotton}})
-                              .toDouble();
-    fill(w.txtAverageCost, cost);
+    const QStringList held = itemRow(conn());
+    EXPECT_TRUE(w.txtAverageCost->isReadOnly());
+    EXPECT_DOUBLE_EQ(ItemWindow::boxNumber(w.txtAverageCost), cost);
+    look(w, "item-master-held");
+    // A clerk's keys change nothing in it; the save stores the item as the postings left it.
+    const QString shown = w.txtAverageCost->text();
+    fill(w.txtAverageCost, s("61.25"));
+    EXPECT_EQ(w.txtAverageCost->text(), shown);
     {
         Replies replies;
         click(w.cmdSave);
         EXPECT_EQ(replies.texts, QStringList{s("Item successfully updated.")});
     }
-    EXPECT_DOUBLE_EQ(
-        value(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), {{s("i"), kCotton}})
-            .toDouble(),
-        cost.toDouble());
-    // The locations keep their price until the price update.
-    EXPECT_DOUBLE_EQ(value(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND "
-                             "ItemID = :i"),
-                           {{s("i"), kCotton}})
-                         .toDouble(),
-                     before);
-
-    // Reopened and saved unchanged: the stored item stays as it is.
-    const QStringList saved = itemRow(conn());
-    editItem(w, kCottonName);
-    {
-        Replies replies;
-        click(w.cmdSave);
-        EXPECT_EQ(replies.texts, QStringList{s("Item successfully updated.")});
-    }
-    expectSameRows(saved, itemRow(conn()));
+    expectSameRows(held, itemRow(conn()));
 
     // Open here; another workstation renames it meanwhile: the save here is refused.
     editItem(w, kCottonName);
@@ -635,7 +625,44 @@ void DailyWorkflowTest::changeCost(const QString &cost)
     click(w.cmdOptions[4]);
 }
 
-void DailyWorkflowTest::updatePrices(const QString &price)
+frmBuildProductDept &DailyWorkflowTest::cottonAtWarehouse()
+{
+    QWidget *opened = WindowRegistry::instance(s("frmBuildProductDept"));
+    WindowRegistry::showModeless(opened);
+    auto &dept = *qobject_cast<frmBuildProductDept *>(opened);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&dept));
+    fill(dept.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
+    EXPECT_EQ(dept.cboLocation->Tag, s("1"));
+    type(dept.txtSearch, kCotton);
+    const int at = listRow(*dept.grdListing, 0, kCotton);
+    EXPECT_GT(at, 0);
+    dept.grdListing->setRow(at);
+    click(dept.cmdOptions[1]);
+    EXPECT_EQ(dept.txtCode->text(), kCotton);
+    return dept;
+}
+
+void DailyWorkflowTest::typeWarehousePrice(const QString &price)
+{
+    frmBuildProductDept &dept = cottonAtWarehouse();
+    fill(dept.txtSellingPriceIn, price);
+    {
+        Replies replies;
+        click(dept.cmdSave);
+        EXPECT_EQ(replies.texts.value(0), s("Item updated successfully."))
+            << replies.texts.join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_DOUBLE_EQ(value(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND "
+                             "ItemID = :i"),
+                           {{s("i"), kCotton}})
+                         .toDouble(),
+                     NumVal(price));
+    dept.tabBuildFile->setCurrentIndex(0);
+    click(dept.cmdOptions[4]);
+}
+
+void DailyWorkflowTest::updatePrices(const QString &cost, const QString &typed,
+                                     const QString &price)
 {
     QWidget *opened = WindowRegistry::instance(s("frmUpdateSellingPrice"));
     WindowRegistry::setProperty(opened, "UpdateInOut", s("IN"));
@@ -662,13 +689,18 @@ void DailyWorkflowTest::updatePrices(const QString &price)
                   s("Price update completed. Do you want to print prooflist?"))
             << replies.texts.join(QLatin1Char('|')).toStdString();
     }
-    // The proof list printed after the update: the item with its cost, mark-up and new price,
-    // and who changed it.
-    const QStringList proof = reportRows();
-    ASSERT_EQ(proof.size(), 1);
-    const QStringList cells = proof[0].split(QLatin1Char('|'));
-    EXPECT_EQ(cells.mid(0, 2), (QStringList{kCotton, kCottonName}));
-    EXPECT_EQ(cells.mid(3), (QStringList{s("61.25"), s("20.00"), price, s("ADMIN")}));
+    // The proof list printed after the update: the item's price changes of the day, with its
+    // cost, mark-up and price, and who changed them: the price typed at the warehouse and the
+    // update's.
+    QStringList proof;
+    for (const QString &row : reportRows()) {
+        const QStringList cells = row.split(QLatin1Char('|'));
+        EXPECT_EQ(cells.mid(0, 2), (QStringList{kCotton, kCottonName}));
+        proof << cells.mid(3).join(QLatin1Char('|'));
+    }
+    proof.sort();
+    EXPECT_EQ(proof, (QStringList{QStringList{cost, s("20.00"), price, s("ADMIN")}.join('|'),
+                                  QStringList{cost, s("20.00"), typed, s("ADMIN")}.join('|')}));
     EXPECT_DOUBLE_EQ(value(s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '1' AND "
                              "ItemID = :i"),
                            {{s("i"), kCotton}})
@@ -681,18 +713,7 @@ void DailyWorkflowTest::updatePrices(const QString &price)
     w.close();
 
     // The item at the warehouse shows its new price.
-    QWidget *deptOpened = WindowRegistry::instance(s("frmBuildProductDept"));
-    WindowRegistry::showModeless(deptOpened);
-    auto &dept = *qobject_cast<frmBuildProductDept *>(deptOpened);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dept));
-    fill(dept.cboLocation, s("CENTRAL SUPPLY WAREHOUSE"));
-    ASSERT_EQ(dept.cboLocation->Tag, s("1"));
-    type(dept.txtSearch, kCotton);
-    const int at = listRow(*dept.grdListing, 0, kCotton);
-    ASSERT_GT(at, 0);
-    dept.grdListing->setRow(at);
-    click(dept.cmdOptions[1]);
-    EXPECT_EQ(dept.txtCode->text(), kCotton);
+    frmBuildProductDept &dept = cottonAtWarehouse();
     EXPECT_DOUBLE_EQ(NumVal(dept.txtSellingPriceIn->text()), NumVal(price));
     dept.tabBuildFile->setCurrentIndex(0);
     click(dept.cmdOptions[4]);
@@ -906,10 +927,12 @@ TEST_F(DailyWorkflowTest, KitsPlansPricesWithdrawalsAndReports)
     reopenRequest(requests, requested);
     requests.close();
 
-    // The cotton balls cost more now; the warehouse's in-patient price follows at the update.
-    changeCost(s("61.25"));
-    // The warehouse's in-patient mark-up is 20%.
-    updatePrices(s("73.50"));
+    // The cotton balls are held at the 83.50 of the demo's stock: nothing posted here moved
+    // them. The warehouse typed its own in-patient price; the price update brings it back to
+    // its 20% mark-up on that cost, 83.50 x 1.20 = 100.20 to the centavo.
+    keepHeldCost(83.5);
+    typeWarehousePrice(s("95"));
+    updatePrices(s("83.50"), s("95.00"), s("100.20"));
 
     // Gauze pads issued to the nursing station, and the issue corrected.
     {

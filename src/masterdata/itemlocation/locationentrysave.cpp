@@ -232,7 +232,10 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
         p.insert(QStringLiteral("last"), ghwz ? QVariant(numericValue(e.companyListCost))
                                               : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
-        const bool averageKept = !added && asLoaded(e, Figure::AverageCost, e.averageCost);
+        // The average of a row that exists is what postings fold its goods into, shown in a
+        // box no clerk types: the save never writes it, so no text set in that box moves the
+        // hospital's value. A new row starts from the average the entry gives it.
+        const bool averageKept = !added;
         // The prices as they stood, so that a save that changes none records no price change.
         const Recordset before =
             added ? Recordset()
@@ -255,23 +258,19 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                     .arg(lastColumn),
                 p);
         } else {
-            // The average is what postings fold the location's goods into: a box left as
-            // loaded writes nothing over it, so that the save never undoes one.
-            if (averageKept)
-                p.remove(QStringLiteral("averageCost"));
+            p.remove(QStringLiteral("averageCost"));
             conn.execute(
                 QStringLiteral(
                     "UPDATE tbInvent SET Markup_In = :markupIn, Markup_Out = :markupOut, "
                     "SellingPriceIn = :priceIn, SellingPriceOut = :priceOut, FixedPrice = "
-                    ":fixedPrice, FixedCharge = :fixedCharge, FixedEmp = :fixedEmp, %2"
+                    ":fixedPrice, FixedCharge = :fixedCharge, FixedEmp = :fixedEmp, "
                     "MinStockLevel = :minStock, %1 = :last, AveConsumption = "
                     ":aveConsumption, ItemStatus = :status, GLCode = :glCode, isFloor = :isFloor, "
                     "isCeiling = :isCeiling, Floor = :floor, Ceiling = :ceiling, isADSStock = "
                     ":isADS, ADSStock = :ads, TransCode = :transCode, isConvenience = "
                     ":convenience, WithVAT = :withVat "
                     "WHERE LocationID = :location AND ItemID = :item")
-                    .arg(lastColumn,
-                         averageKept ? QString() : QStringLiteral("AverageCost = :averageCost, ")),
+                    .arg(lastColumn),
                 p);
         }
         // The VA and HMO values are the item's, the same on every location row. Another
@@ -373,8 +372,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         };
         const bool pricesKept =
             !before.isEOF() && same("Markup_In", "markupIn") && same("Markup_Out", "markupOut") &&
-            same("SellingPriceIn", "priceIn") && same("SellingPriceOut", "priceOut") &&
-            (averageKept || same("AverageCost", "averageCost"));
+            same("SellingPriceIn", "priceIn") && same("SellingPriceOut", "priceOut");
         if (!pricesKept)
             insertInvChangePrice(conn, change);
 

@@ -117,7 +117,8 @@ struct SaveOutcome {
 // lower price (switch 82), that an item being made inactive has no stock left (switch 99), and
 // that every box written holds a number; each refusal is told the user and nothing is written.
 // A figure whose box still shows its loaded text (`loaded`), and the master's fixed prices, are
-// written as they were stored; the others rounded to the statement's decimals.
+// written as they were stored; the others rounded to the statement's decimals. The average
+// cost is written only into a new row: an existing row's is the postings' alone.
 // Then, in one transaction: the row (insert or update), the VA and HMO values of every row of
 // the item (switches 103, 104; not for client GHWZ), the client's own columns, the price-update
 // mark, the mother item, the price-change record and the activity log line. Says "Item

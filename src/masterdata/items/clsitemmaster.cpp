@@ -143,6 +143,7 @@ void clsItemMaster::Class_Initialize()
         ByProduct = WithMedicare = false;
         WithLotNumber = SpecialPharmacy = VIP = GMAP = SeniorCitizenDiscount = false;
         AverageCost = FixedPrice = FixedCharge = FixedEmp = 0;
+        LoadedAverageCost.reset();
         EndorseMedicine = QStringLiteral("X");
         Quantity = 0;
         Merovan = HMO = false;
@@ -384,6 +385,7 @@ bool clsItemMaster::loadItem(const QString &itemCode)
             m_unitKey = qint16(whole("UnitOfMeasureID"));
             EndorseMedicine = text("OralInject", QStringLiteral("X"));
             AverageCost = number("AverageCost");
+            LoadedAverageCost = AverageCost;
             if (has("GenericID"))
                 m_genericKey = text("GenericID");
             m_manufacturerKey = text("ManufacturerID");
@@ -786,7 +788,11 @@ clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
         c.add(QStringLiteral("ItemStatus"), ItemStatus);
         c.add(QStringLiteral("UnitOfMeasureID"), unitCode());
         c.add(QStringLiteral("Packing"), Packing);
-        c.addFigure(QStringLiteral("AverageCost"), AverageCost, 5);
+        // Held stock is valued at the average the postings left: no save writes over it. With
+        // none held the clerk's figure is the basis of prices and revalues nothing.
+        const bool typed = !LoadedAverageCost || *LoadedAverageCost != AverageCost;
+        if (typed && !isHeld(conn(), ItemID))
+            c.addFigure(QStringLiteral("AverageCost"), AverageCost, 5);
         c.add(QStringLiteral("BarCode"), Barcode, QStringLiteral("0"));
         c.add(QStringLiteral("OralInject"), EndorseMedicine, QStringLiteral("X"));
         c.addOptional(QStringLiteral("ManufacturerID"), manufacturerCode().trimmed());
@@ -822,6 +828,14 @@ clsItemMaster::Statement clsItemMaster::Query_Update(const Recordset &stored)
               params};
     });
     return st;
+}
+
+bool clsItemMaster::isHeld(Connection &conn, const QString &itemId)
+{
+    return !conn.query(QStringLiteral("SELECT 1 FROM tbInvent WHERE ItemID = :id AND "
+                                      "COALESCE(OnHand, 0) <> 0 LIMIT 1"),
+                       {{QStringLiteral("id"), itemId.trimmed()}})
+                .isEOF();
 }
 
 bool clsItemMaster::Save()

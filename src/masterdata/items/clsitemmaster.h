@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/numbers.h"
 
 #include <QDate>
@@ -105,6 +107,10 @@ public:
     // Plain numbers, not four-decimal money: the save writes them with the decimals its
     // statements give, so a re-save keeps what a posting or an earlier save stored.
     double AverageCost = 0;
+    // The average as the editor loaded it (loadItem sets it). An update writes AverageCost only
+    // where it differs from this and no location holds or owes the item: while one does, the
+    // average is what the postings left, the hospital's value of the item over its on hand.
+    std::optional<double> LoadedAverageCost;
     double FixedPrice = 0;
     // "O" for an endorsement medicine, "X" otherwise.
     QString EndorseMedicine = QStringLiteral("X");
@@ -212,6 +218,10 @@ public:
 
     // Every member back to its start value, reference objects released; the connection stays.
     void Class_Initialize();
+
+    // True while some location holds or owes the item (an on hand that is not 0): its average
+    // is then the postings' alone, typed by no one.
+    static bool isHeld(Connection &conn, const QString &itemId);
 
     // The next free item code: the highest code that is a whole number once its letters "P"
     // are removed, plus one; "1" for an empty table. Codes that are not whole numbers are passed

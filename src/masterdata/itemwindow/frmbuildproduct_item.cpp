@@ -36,6 +36,17 @@ namespace
 
 const QString kSource = QStringLiteral("prjStockroom.frmBuildProduct.");
 
+// Stock held or owed anywhere is valued at the item's average: only the postings move it then,
+// and its box, greyed, takes no typing.
+void lockAverage(QLineEdit *box, bool held)
+{
+    box->setReadOnly(held);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Base,
+                     QApplication::palette().color(held ? QPalette::Button : QPalette::Base));
+    box->setPalette(palette);
+}
+
 // An option button of an exclusive group can only be cleared with its exclusivity off.
 void setOption(QRadioButton *button, bool on)
 {
@@ -90,6 +101,7 @@ void frmBuildProduct::clearDetails()
     txtPacking->setText(QStringLiteral("1"));
     txtMarkupIn->setText(QStringLiteral("0"));
     txtAverageCost->setText(QStringLiteral("0"));
+    lockAverage(txtAverageCost, false);
     txtMarkupOut->setText(QStringLiteral("0"));
     txtListCost->setText(QStringLiteral("0"));
     dblOldMarkupIn = dblOldMarkupOut = dblOldListCost = dblOldAverageCost = 0;
@@ -200,6 +212,7 @@ void frmBuildProduct::showItem(const QString &code)
     dblOldPacking = item.Packing;
     ItemWindow::showNumber(txtAverageCost, item.AverageCost);
     dblOldAverageCost = item.AverageCost;
+    lockAverage(txtAverageCost, clsItemMaster::isHeld(conn(), item.ItemID));
     const int unit = item.UnitOfMeasure().Code;
     txtUOMCode->setText(unit == 0 ? QString() : QString::number(unit));
     txtUOMDesc->setText(item.UnitOfMeasure().Description);
@@ -539,7 +552,7 @@ void frmBuildProduct::optMT_Click(int index)
     lblRoute->setPalette(palette);
     if (hospital().ClientName == QLatin1String("ZQPWV")) {
         txtAverageCost->setEnabled(!pharmacy);
-        if (pharmacy)
+        if (pharmacy && !txtAverageCost->isReadOnly())
             txtAverageCost->setText(QStringLiteral("0"));
     }
 }

@@ -296,6 +296,7 @@ void frmBuildProduct::writeItem(ItemSaveState &state)
     item.ItemStatus = optStatus[0]->isChecked() ? 0 : 1;
     item.EndorseMedicine = chkEndorse->isChecked() ? QStringLiteral("O") : QStringLiteral("X");
     item.AverageCost = number(txtAverageCost);
+    item.LoadedAverageCost = dblOldAverageCost;
     item.Manufacturer().SupplierID = txtManufacturer->text();
     item.SeniorCitizenDiscount = chkSD->isChecked();
     item.WithLotNumber = chkLOT->isChecked();

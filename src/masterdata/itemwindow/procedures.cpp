@@ -1,5 +1,6 @@
 #include "masterdata/itemwindow/procedures.h"
 
+#include "masterdata/items/clsitemmaster.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
 
@@ -29,8 +30,8 @@ void priceChangeFromMaster(Connection &conn, const PriceChangeFromMaster &change
     conn.execute(
         QStringLiteral(
             "UPDATE tbInvent SET Markup_Out = :mout, Markup_In = :min, SellingPriceOut = :pout, "
-            "SellingPriceIn = :pin, AverageCost = CASE WHEN EXISTS (SELECT 1 FROM "
-            "tbHospitalInfo h WHERE h.IsCanConvert <> 0) THEN AverageCost ELSE :avg END, "
+            "SellingPriceIn = :pin, AverageCost = CASE WHEN :held <> 0 OR EXISTS (SELECT 1 "
+            "FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0) THEN AverageCost ELSE :avg END, "
             "RowVersion = RowVersion + 1 WHERE "
             "ItemID = :id AND NOT EXISTS "
             "(SELECT 1 FROM tbInvLocation l WHERE l.LocationID = tbInvent.LocationID "
@@ -40,7 +41,8 @@ void priceChangeFromMaster(Connection &conn, const PriceChangeFromMaster &change
          {QStringLiteral("min"), change.MarkupIn},
          {QStringLiteral("pout"), change.SellingPriceOut},
          {QStringLiteral("pin"), change.SellingPriceIn},
-         {QStringLiteral("avg"), change.AverageCost}});
+         {QStringLiteral("avg"), change.AverageCost},
+         {QStringLiteral("held"), clsItemMaster::isHeld(conn, change.ItemID) ? 1 : 0}});
 }
 
 void registerItemWindowProcedures()

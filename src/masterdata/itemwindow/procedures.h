@@ -27,5 +27,6 @@ void priceChangeFromMasterSaveChange(Connection &conn, const PriceChangeFromMast
                                      const QDateTime &when, const QString &userId);
 // Inv_PriceChangeFromMaster: the item's rows at every location take the master's mark-ups,
 // selling prices and average cost, except at locations excluded from price updates; where
-// locations keep their own average (IsCanConvert) each keeps it, as its stock is valued at it.
+// locations keep their own average (IsCanConvert) each keeps it, as its stock is valued at it,
+// and while any location holds or owes the item every row keeps the average its postings left.
 void priceChangeFromMaster(Connection &conn, const PriceChangeFromMaster &change);

@@ -334,9 +334,10 @@ TEST_F(LocationEntryWindowTest, SaveKeepsTheFiguresNotTouchedAsStored)
 }
 
 // Where locations keep their own average, the entry shows what its location holds a unit at,
-// and a save that changes only the minimum level leaves that average, and so the hospital's
-// value of the item, as it was; with one average for the hospital it shows the master's. The
-// operating room holds 10 at its own 5.00, the warehouse 10 at 9.00, the master 7.00.
+// and a save that changes the minimum level leaves that average, and so the hospital's value of
+// the item, as it was, even when code put another figure in the locked average box; with one
+// average for the hospital it shows the master's. The operating room holds 10 at its own 5.00,
+// the warehouse 10 at 9.00, the master 7.00.
 TEST_F(LocationEntryWindowTest, EntryShowsAndKeepsWhatItsLocationHoldsAUnitAt)
 {
     const auto books = [this] {
@@ -358,7 +359,9 @@ TEST_F(LocationEntryWindowTest, EntryShowsAndKeepsWhatItsLocationHoldsAUnitAt)
         w.tabBuildFile->setCurrentIndex(1);
         ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
         EXPECT_EQ(w.txtAverageCost->text(), ownAverages ? "5.00000" : "7.00000");
+        EXPECT_TRUE(w.txtAverageCost->isReadOnly());
         w.txtMinimumStockLevel->setText(QStringLiteral("12"));
+        w.txtAverageCost->setText(QStringLiteral("6.00000"));
         RecordedMessages messages;
         w.cmdSave_Click();
         ASSERT_FALSE(messages.shown().isEmpty());

@@ -37,6 +37,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -56,6 +57,33 @@ protected:
         w.txtSupplierCode->setText(QStringLiteral("1"));
         w.cboClass->setCurrentIndex(w.cboClass->findText(QStringLiteral("MEDICINES")));
         w.optMT[0]->setChecked(true);
+    }
+    // Item 2 copied under `code` as an item the hospital holds none of: at the same locations,
+    // with nothing on hand there.
+    void addItemHeldNowhere(const QString &code)
+    {
+        QStringList rest;
+        for (const QString &column : conn().columns(QStringLiteral("tbInvMaster")))
+            if (column.compare(QLatin1String("ItemID"), Qt::CaseInsensitive) &&
+                column.compare(QLatin1String("ItemName"), Qt::CaseInsensitive) &&
+                column.compare(QLatin1String("BarCode"), Qt::CaseInsensitive))
+                rest << column;
+        const QString columns = rest.join(QStringLiteral(", "));
+        conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, %1) SELECT :id, "
+                                      ":name, %1 FROM tbInvMaster WHERE ItemID = '2'")
+                           .arg(columns),
+                       {{"id", code}, {"name", QStringLiteral("NEW STOCK ") + code}});
+        conn().execute("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, AverageCost, "
+                       "Markup_In, Markup_Out, SellingPriceIn, SellingPriceOut) SELECT LocationID, "
+                       ":id, 0, 0, AverageCost, Markup_In, Markup_Out, SellingPriceIn, "
+                       "SellingPriceOut FROM tbInvent WHERE ItemID = '2'",
+                       {{"id", code}});
+    }
+    double storedAverage(const QString &code)
+    {
+        return conn()
+            .scalar("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :id", {{"id", code}})
+            .toDouble();
     }
 };
 
@@ -406,14 +434,41 @@ TEST_F(ItemWindowTest, PriceChangeDialogTriggers)
             .toDouble(),
         1.5);
     EXPECT_GT(conn().scalar("SELECT COUNT(*) FROM tbInvChangePrice WHERE ItemID = '1'").toInt(), 0);
+
+    // Under one average for the hospital too, the rows of an item that is held keep the
+    // average the postings left: the locations follow the master's prices, not its average.
+    conn().execute("UPDATE tbHospitalInfo SET IsCanConvert = 0");
+    edit(w, QStringLiteral("1"));
+    w.txtMarkupIn->setText("40");
+    ModalRunner::setHandler([](QDialog &d) {
+        dynamic_cast<frmPriceIncrease &>(d).cmdUpdateAllLocation_Click();
+        return d.result();
+    });
+    {
+        ScriptedMessages messages;
+        messages.expect(MsgIcon::Information, "Item successfully updated.", "Zevororoz");
+        w.cmdSave_Click();
+    }
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar("SELECT Markup_In FROM tbInvent WHERE ItemID = '1' AND LocationID = '1'")
+            .toDouble(),
+        40);
+    EXPECT_DOUBLE_EQ(
+        conn()
+            .scalar("SELECT AverageCost FROM tbInvent WHERE ItemID = '1' AND LocationID = '1'")
+            .toDouble(),
+        1.5);
 }
 
 // Without the list-cost flag an average cost change alone moves no price; with it, it asks.
+// The average is typed for an item the hospital holds none of.
 TEST_F(ItemWindowTest, AverageCostAsksOnlyWithListCostPrices)
 {
+    addItemHeldNowhere(QStringLiteral("N1"));
     for (const bool listCost : {false, true}) {
         hospital().isListCost = listCost;
-        frmBuildProduct &w = openItem(QStringLiteral("2"));
+        frmBuildProduct &w = openItem(QStringLiteral("N1"));
         w.txtAverageCost->setText(listCost ? "4" : "3.9");
         bool asked = false;
         ModalRunner::setHandler([&](QDialog &d) {
@@ -426,6 +481,54 @@ TEST_F(ItemWindowTest, AverageCostAsksOnlyWithListCostPrices)
         EXPECT_EQ(asked, listCost);
         w.close();
     }
+}
+
+// The average of an item that some location holds or owes is what the postings left: its box
+// is read-only and no save writes it, not even a figure code put there. Held nowhere, the
+// average is the clerk's, the basis of prices: typed, it is stored as typed; reopened and saved,
+// it stays so.
+TEST_F(ItemWindowTest, TheAverageIsTypedOnlyWhileTheHospitalHoldsNone)
+{
+    const double held = storedAverage(QStringLiteral("2"));
+    frmBuildProduct &w = openItem(QStringLiteral("2"));
+    EXPECT_TRUE(w.txtAverageCost->isReadOnly());
+    EXPECT_DOUBLE_EQ(ItemWindow::boxNumber(w.txtAverageCost), held);
+    w.txtAverageCost->setText("9.75");
+    w.txtBrandName->setText("AMOXIL");
+    {
+        RecordedMessages messages;
+        w.cmdSave_Click();
+    }
+    EXPECT_EQ(conn().scalar("SELECT BrandName FROM tbInvMaster WHERE ItemID = '2'").toString(),
+              "AMOXIL");
+    EXPECT_DOUBLE_EQ(storedAverage(QStringLiteral("2")), held);
+    w.close();
+
+    // Typed as a de_DE workstation types it.
+    addItemHeldNowhere(QStringLiteral("N2"));
+    ModalRunner::setHandler([](QDialog &d) {
+        dynamic_cast<frmPriceIncrease &>(d).cmdSave_Click();
+        return d.result();
+    });
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
+    frmBuildProduct &fresh = openItem(QStringLiteral("N2"));
+    EXPECT_FALSE(fresh.txtAverageCost->isReadOnly());
+    fresh.txtAverageCost->setFocus();
+    fresh.txtAverageCost->selectAll();
+    QTest::keyClicks(fresh.txtAverageCost, "12,34567");
+    {
+        RecordedMessages messages;
+        fresh.cmdSave_Click();
+    }
+    EXPECT_DOUBLE_EQ(storedAverage(QStringLiteral("N2")), 12.34567);
+    edit(fresh, QStringLiteral("N2"));
+    {
+        RecordedMessages messages;
+        fresh.cmdSave_Click();
+    }
+    EXPECT_DOUBLE_EQ(storedAverage(QStringLiteral("N2")), 12.34567);
 }
 
 // The list reads a page of rows at a time and the next as the user reaches the end, so a large

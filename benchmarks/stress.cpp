@@ -284,11 +284,15 @@ QStringList checkStressRules(Connection &conn)
                      "Status IS NOT NULL GROUP BY TransNum HAVING COUNT(*) > 1"));
     for (const QVariantList &row : twice.rows())
         broken << s("number %1 is used %2 times").arg(row.at(0).toString(), row.at(1).toString());
-    // On hand is each item's last balance and what its movements add up to.
+    // On hand is the balance of the card's last row and what its movements add up to. The card
+    // runs by date, the rows of one second in the order they were written: a receipt carded at
+    // its own date may be written after a transfer posted later that day, and is then the row
+    // before it.
     const Recordset stock = conn.query(
         s("SELECT I.LocationID, I.ItemID, I.OnHand, (SELECT S.Balance FROM tbInvStockCard S "
-          "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID ORDER BY S.StockCardID DESC "
-          "LIMIT 1), (SELECT SUM(%1) FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND "
+          "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID ORDER BY S.TransDate DESC, "
+          "S.StockCardID DESC LIMIT 1), (SELECT SUM(%1) FROM tbInvStockCard S WHERE S.ItemID = "
+          "I.ItemID AND "
           "S.LocationID = I.LocationID) FROM tbInvent I ORDER BY I.LocationID, I.ItemID")
             .arg(StockLedger::signedQuantitySql(s("S"))));
     for (const QVariantList &row : stock.rows()) {
@@ -297,9 +301,9 @@ QStringList checkStressRules(Connection &conn)
             std::abs(onHand - number(row.at(4))) > 1e-6)
             broken << s("item %1 at %2 has %3 on hand, last balance %4, movements %5")
                           .arg(row.at(1).toString(), row.at(0).toString())
-                          .arg(onHand)
-                          .arg(number(row.at(3)))
-                          .arg(number(row.at(4)));
+                          .arg(onHand, 0, 'g', 12)
+                          .arg(number(row.at(3)), 0, 'g', 12)
+                          .arg(number(row.at(4)), 0, 'g', 12);
     }
     if (!conn.isPostgres()) {
         const QString check = conn.scalar(s("PRAGMA integrity_check")).toString();

@@ -186,7 +186,9 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     ReceivingDocument doc;
     doc.LocationID = s(between(0, 1) == 0 ? "1" : "2");
     doc.SupplierID = s("STRESS");
-    doc.TransDate = QDateTime::currentDateTime();
+    // Dated when the goods came, a moment before they are entered: a transfer the other worker
+    // posted since comes after the receipt on the card, though written before it.
+    doc.TransDate = QDateTime::currentDateTime().addSecs(-between(0, 2));
     doc.TransNum = s("INV-%1").arg(rng() % 1000000000);
     doc.TransType = s("1");
     doc.TransTypeName = s("REGULAR");

@@ -25,6 +25,28 @@ QString s(const char *text)
 
 const QString kWorker = QStringLiteral(ZEV_STRESS_PROGRAM);
 
+// A transfer of (item, quantity) lines from location 1 to 2, saved and posted now.
+PostResult transferFromTheSource(Connection &c, const QList<std::pair<QString, double>> &lines)
+{
+    TransferDocument d;
+    d.TransNum = s("NEW");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("2");
+    d.TransDate = QDateTime::currentDateTime();
+    for (const auto &[item, quantity] : lines) {
+        TransferLine l;
+        l.ItemID = item;
+        l.Quantity = quantity;
+        d.lines << l;
+    }
+    TransferSaveSettings save;
+    save.EmployeeCode = s("E1");
+    save.today = QDate::currentDate();
+    TransferPostSettings post;
+    post.EmployeeCode = s("E1");
+    return postTransfer(c, saveTransfer(c, d, save), post).result;
+}
+
 class StressTest : public ::testing::Test
 {
 protected:
@@ -59,25 +81,8 @@ TEST_F(StressTest, TwoProcessesSavingAndPostingLoseNothing)
 TEST_F(StressTest, ChecksFindHalfPostingsLostUpdatesAndNumbersUsedTwice)
 {
     Connection &c = db.conn();
-    TransferSaveSettings save;
-    save.EmployeeCode = s("E1");
-    save.today = QDate::currentDate();
-    TransferPostSettings post;
-    post.EmployeeCode = s("E1");
-    for (int i = 0; i < 2; ++i) {
-        TransferDocument d;
-        d.TransNum = s("NEW");
-        d.LocationID = s("1");
-        d.TargetLocationID = s("2");
-        d.TransDate = QDateTime::currentDateTime();
-        TransferLine a;
-        a.ItemID = s("S0001");
-        a.Quantity = 3;
-        TransferLine b = a;
-        b.ItemID = s("S0002");
-        d.lines = {a, b};
-        postTransfer(c, saveTransfer(c, d, save), post);
-    }
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(transferFromTheSource(c, {{s("S0001"), 3}, {s("S0002"), 3}}), PostResult::Posted);
     ASSERT_EQ(checkStressRules(c), QStringList());
 
     const struct {
@@ -132,21 +137,7 @@ TEST_F(StressTest, ChecksTakeTheLastBalanceInTheCardsOrderNotInTheOrderRowsWereW
     receiptSave.EmployeeCode = s("E1");
     const qint64 receipt = saveReceiving(c, r, receiptSave);
 
-    TransferDocument d;
-    d.TransNum = s("NEW");
-    d.LocationID = s("1");
-    d.TargetLocationID = s("2");
-    d.TransDate = QDateTime::currentDateTime();
-    TransferLine out;
-    out.ItemID = s("S0001");
-    out.Quantity = 4;
-    d.lines = {out};
-    TransferSaveSettings save;
-    save.EmployeeCode = s("E1");
-    save.today = QDate::currentDate();
-    TransferPostSettings post;
-    post.EmployeeCode = s("E1");
-    ASSERT_EQ(postTransfer(c, saveTransfer(c, d, save), post).result, PostResult::Posted);
+    ASSERT_EQ(transferFromTheSource(c, {{s("S0001"), 4}}), PostResult::Posted);
     ReceivingPostSettings receiptPost;
     receiptPost.EmployeeCode = s("E1");
     ASSERT_EQ(postReceiving(c, receipt, receiptPost), ReceivingPostResult::Posted);

@@ -186,7 +186,9 @@ void receiptRound(Connection &conn, std::mt19937_64 &rng, int items,
     ReceivingDocument doc;
     doc.LocationID = s(between(0, 1) == 0 ? "1" : "2");
     doc.SupplierID = s("STRESS");
-    doc.TransDate = QDateTime::currentDateTime();
+    // Dated when the goods came, a moment before they are entered: a transfer the other worker
+    // posted since comes after the receipt on the card, though written before it.
+    doc.TransDate = QDateTime::currentDateTime().addSecs(-between(0, 2));
     doc.TransNum = s("INV-%1").arg(rng() % 1000000000);
     doc.TransType = s("1");
     doc.TransTypeName = s("REGULAR");
@@ -284,11 +286,15 @@ QStringList checkStressRules(Connection &conn)
                      "Status IS NOT NULL GROUP BY TransNum HAVING COUNT(*) > 1"));
     for (const QVariantList &row : twice.rows())
         broken << s("number %1 is used %2 times").arg(row.at(0).toString(), row.at(1).toString());
-    // On hand is each item's last balance and what its movements add up to.
+    // On hand is the balance of the card's last row and what its movements add up to. The card
+    // runs by date, the rows of one second in the order they were written: a receipt carded at
+    // its own date may be written after a transfer posted later that day, and is then the row
+    // before it.
     const Recordset stock = conn.query(
         s("SELECT I.LocationID, I.ItemID, I.OnHand, (SELECT S.Balance FROM tbInvStockCard S "
-          "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID ORDER BY S.StockCardID DESC "
-          "LIMIT 1), (SELECT SUM(%1) FROM tbInvStockCard S WHERE S.ItemID = I.ItemID AND "
+          "WHERE S.ItemID = I.ItemID AND S.LocationID = I.LocationID ORDER BY S.TransDate DESC, "
+          "S.StockCardID DESC LIMIT 1), (SELECT SUM(%1) FROM tbInvStockCard S WHERE S.ItemID = "
+          "I.ItemID AND "
           "S.LocationID = I.LocationID) FROM tbInvent I ORDER BY I.LocationID, I.ItemID")
             .arg(StockLedger::signedQuantitySql(s("S"))));
     for (const QVariantList &row : stock.rows()) {
@@ -297,9 +303,9 @@ QStringList checkStressRules(Connection &conn)
             std::abs(onHand - number(row.at(4))) > 1e-6)
             broken << s("item %1 at %2 has %3 on hand, last balance %4, movements %5")
                           .arg(row.at(1).toString(), row.at(0).toString())
-                          .arg(onHand)
-                          .arg(number(row.at(3)))
-                          .arg(number(row.at(4)));
+                          .arg(onHand, 0, 'g', 12)
+                          .arg(number(row.at(3)), 0, 'g', 12)
+                          .arg(number(row.at(4)), 0, 'g', 12);
     }
     if (!conn.isPostgres()) {
         const QString check = conn.scalar(s("PRAGMA integrity_check")).toString();

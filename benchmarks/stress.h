@@ -51,7 +51,8 @@ struct StressResult {
 };
 
 // The rules every state of the database keeps: each transfer fully posted or not at all, on
-// hand equal to each item's last stock-card balance and to the sum of its movements, no record
+// hand equal to the balance of each item's last stock-card row in the card's order (by date,
+// rows of one second as written) and to the sum of its movements, no record
 // or document number used twice; on SQLite the file passes its integrity check. Returns the
 // broken ones.
 QStringList checkStressRules(Connection &conn);

@@ -1,6 +1,7 @@
 // The fault tests of posting at reduced counts; ./bench --stress runs them at full counts.
 #include "stress.h"
 
+#include "receiving/receivingdocument.h"
 #include "support/testdatabase.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
@@ -23,6 +24,28 @@ QString s(const char *text)
 }
 
 const QString kWorker = QStringLiteral(ZEV_STRESS_PROGRAM);
+
+// A transfer of (item, quantity) lines from location 1 to 2, saved and posted now.
+PostResult transferFromTheSource(Connection &c, const QList<std::pair<QString, double>> &lines)
+{
+    TransferDocument d;
+    d.TransNum = s("NEW");
+    d.LocationID = s("1");
+    d.TargetLocationID = s("2");
+    d.TransDate = QDateTime::currentDateTime();
+    for (const auto &[item, quantity] : lines) {
+        TransferLine l;
+        l.ItemID = item;
+        l.Quantity = quantity;
+        d.lines << l;
+    }
+    TransferSaveSettings save;
+    save.EmployeeCode = s("E1");
+    save.today = QDate::currentDate();
+    TransferPostSettings post;
+    post.EmployeeCode = s("E1");
+    return postTransfer(c, saveTransfer(c, d, save), post).result;
+}
 
 class StressTest : public ::testing::Test
 {
@@ -58,25 +81,8 @@ TEST_F(StressTest, TwoProcessesSavingAndPostingLoseNothing)
 TEST_F(StressTest, ChecksFindHalfPostingsLostUpdatesAndNumbersUsedTwice)
 {
     Connection &c = db.conn();
-    TransferSaveSettings save;
-    save.EmployeeCode = s("E1");
-    save.today = QDate::currentDate();
-    TransferPostSettings post;
-    post.EmployeeCode = s("E1");
-    for (int i = 0; i < 2; ++i) {
-        TransferDocument d;
-        d.TransNum = s("NEW");
-        d.LocationID = s("1");
-        d.TargetLocationID = s("2");
-        d.TransDate = QDateTime::currentDateTime();
-        TransferLine a;
-        a.ItemID = s("S0001");
-        a.Quantity = 3;
-        TransferLine b = a;
-        b.ItemID = s("S0002");
-        d.lines = {a, b};
-        postTransfer(c, saveTransfer(c, d, save), post);
-    }
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(transferFromTheSource(c, {{s("S0001"), 3}, {s("S0002"), 3}}), PostResult::Posted);
     ASSERT_EQ(checkStressRules(c), QStringList());
 
     const struct {
@@ -105,6 +111,43 @@ TEST_F(StressTest, ChecksFindHalfPostingsLostUpdatesAndNumbersUsedTwice)
             << k.fault << ":\n"
             << checkStressRules(c).join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A receipt is carded at its own date. One saved before a transfer of its item was posted and
+// posted after it is written after the transfer's rows, yet comes before them on the card, which
+// runs by date: on hand is the balance of the transfer's row, not of the row written last.
+TEST_F(StressTest, ChecksTakeTheLastBalanceInTheCardsOrderNotInTheOrderRowsWereWritten)
+{
+    Connection &c = db.conn();
+    ReceivingDocument r;
+    r.LocationID = s("1");
+    r.SupplierID = s("STRESS");
+    r.TransDate = QDateTime::currentDateTime().addSecs(-60);
+    r.TransNum = s("INV-1");
+    r.TransType = s("1");
+    r.TransTypeName = s("REGULAR");
+    ReceivingLine in;
+    in.ItemID = s("S0001");
+    in.Quantity = 10;
+    in.NetCost = 3;
+    in.ListCost = 3;
+    in.TotalNetCost = 30;
+    r.lines = {in};
+    ReceivingSaveSettings receiptSave;
+    receiptSave.EmployeeCode = s("E1");
+    const qint64 receipt = saveReceiving(c, r, receiptSave);
+
+    ASSERT_EQ(transferFromTheSource(c, {{s("S0001"), 4}}), PostResult::Posted);
+    ReceivingPostSettings receiptPost;
+    receiptPost.EmployeeCode = s("E1");
+    ASSERT_EQ(postReceiving(c, receipt, receiptPost), ReceivingPostResult::Posted);
+
+    // 1,000,000 + 10 received - 4 sent, the balance of the transfer's row after the receipt's.
+    EXPECT_EQ(c.scalar(s("SELECT OnHand FROM tbInvent WHERE ItemID = 'S0001' AND LocationID = "
+                         "'1'"))
+                  .toDouble(),
+              1000006);
+    EXPECT_EQ(checkStressRules(c), QStringList());
 }
 
 // The database against the committed log and the model: a posting broken on purpose is caught

@@ -17,6 +17,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -329,6 +330,49 @@ TEST_F(ReceivingLocksTest, APostingIntoTheMasterAndATransferBetweenTwoOtherLocat
         if (k.flow != Switch215)
             EXPECT_NEAR(books("X") + books("Y") - before, k.brought, 1e-3);
     }
+}
+
+// The clinic holds no X and no average of its own. A transfer out of it, still open, leaves it
+// owing X, valued at the master's. A receipt of X and Y at the store locks its rows meanwhile,
+// waits for X's master row, gets it once the transfer commits and waits again for Y's, which a
+// third workstation holds; a second transfer out of the clinic then locks the clinic's row and
+// waits for X's master. The receipt moves X's master, so the clinic, now valued at it, keeps
+// what it held X at: a row it must have locked with its own, before the master, or it waits for
+// the second transfer while that one waits for it.
+TEST_F(ReceivingLocksTest, ARowThatComesToBeValuedAtTheMastersWhileAReceiptWaitsIsLockedByIt)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "SQLite's transaction holds the whole database";
+    start(true);
+    c().execute(s("UPDATE tbInvent SET AverageCost = 5 WHERE LocationID <> 'L3'"));
+    const double before = books("X") + books("Y");
+    const auto receipt = receiving(saveReceipt("L1", {{"X", 10, 1000}, {"Y", 5, 50}}));
+    const auto first = transferring(saveTransfer("L3", "L2", "X", 4));
+    const auto second = transferring(saveTransfer("L3", "L2", "X", 1));
+
+    const std::unique_ptr<Connection> mover = Connection::open(db.setting());
+    mover->BeginTrans();
+    first(*mover);
+    const std::unique_ptr<Connection> holder = Connection::open(db.setting());
+    holder->BeginTrans();
+    holder->query(s("SELECT ItemID FROM tbInvMaster WHERE ItemID = 'Y' FOR UPDATE"));
+    OtherWorkstation receiver(db.setting(), receipt);
+    receiver.waitUntilWaiting(c());
+    mover->CommitTrans();
+    // From X's master row on to Y's, in the same statement.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    receiver.waitUntilWaiting(c());
+    OtherWorkstation sender(db.setting(), second);
+    sender.waitUntilWaiting(c());
+    holder->RollbackTrans();
+    EXPECT_EQ(receiver.finish().toStdString(), "");
+    EXPECT_EQ(sender.finish().toStdString(), "");
+
+    // The receipt brings 1,050; the transfers move value inside the hospital.
+    EXPECT_NEAR(books("X") + books("Y") - before, 1050, 1e-3);
+    EXPECT_DOUBLE_EQ(onHand("L1", "X"), 30);
+    EXPECT_DOUBLE_EQ(onHand("L2", "X"), 25);
+    EXPECT_DOUBLE_EQ(onHand("L3", "X"), -5);
 }
 
 // Two workstations post receipts, counts and transfers of the same two items at the three

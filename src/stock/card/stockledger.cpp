@@ -1367,10 +1367,12 @@ QString masterValuedRowsSql(const QString &itemsSql)
 {
     // The items' rows are looked up through the item's index: an IN over a document's items
     // reads the whole table instead, a cost that grows with the hospital, not the document.
+    // Rows that hold nothing are taken too: a posting this one waits for may leave them holding
+    // stock, valued at the master's, after this statement has read which rows to lock.
     return QStringLiteral("SELECT v.LocationID, v.ItemID FROM tbInvent v WHERE v.ItemID = ANY "
-                          "(ARRAY(%1)) AND %2 AND EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE "
-                          "h.IsCanConvert <> 0)")
-        .arg(itemsSql, valuedAtMasterSql(QStringLiteral("v")));
+                          "(ARRAY(%1)) AND COALESCE(v.AverageCost, 0) = 0 AND EXISTS (SELECT 1 "
+                          "FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)")
+        .arg(itemsSql);
 }
 
 void storeLocationAverageCosts(Connection &conn, const QString &locationId,

@@ -315,8 +315,9 @@ void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, cons
 void keepMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params);
 // The rows keepMasterAverageCost may write of the items `itemsSql` gives (as ItemID, its only
 // column; PostgreSQL only), as LocationID, ItemID: where the hospital's locations keep their own
-// average, those that hold an item without one. A posting that may move an item's master average locks them with the item's
-// other rows (itemlocks), before its master row.
+// average, the rows of an item without one, holding stock or not (a posting it waits for may
+// leave one holding some). A posting that may move an item's master average locks them with
+// the item's other rows (itemlocks), before its master row.
 QString masterValuedRowsSql(const QString &itemsSql);
 // Stores each item's average cost at the location (items it does not hold are left alone);
 // each changed row's version moves on.

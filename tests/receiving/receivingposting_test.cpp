@@ -505,6 +505,8 @@ TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
         c().execute(s("UPDATE tbInvMaster SET AverageCost = 8.30 WHERE ItemID = 'A'"));
         c().execute(s("UPDATE tbInvent SET AverageCost = 8.30, OnHand = CASE LocationID WHEN "
                       "'01' THEN -30 WHEN '02' THEN 165 ELSE 0 END WHERE ItemID = 'A'"));
+        // Opening stock: the card starts anew with it.
+        c().execute(s("DELETE FROM tbInvStockCard"));
         ReceivingDocument d = receiptOfThirtyA();
         d.TransNum = s("INV-S%1").arg(++n);
         d.lines = {line("A", "L1", 50, 1, 500)};

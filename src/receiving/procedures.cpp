@@ -237,18 +237,21 @@ void insertTransferRequest(Connection &conn, const QString &itemId, const QStrin
 QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordNumber,
                                                 const QString &locationId, bool isCanConvert,
                                                 QList<std::pair<QString, double>> *locationCosts,
-                                                QList<std::pair<QString, double>> *leavingCosts)
+                                                QList<std::pair<QString, double>> *leavingCosts,
+                                                const QDateTime &at)
 {
     // The report's items with their pieces and costs, read with their on hand, the hospital's
-    // and their cost in one statement, under the caller's locks.
+    // and their cost in one statement, under the caller's locks. Lines of the ADS stock leave
+    // on hand as it is, so they fold into no average either.
     const auto lock = [&] {
         return StockLedger::readReceiptStock(
             conn, locationId,
-            s("SELECT ItemID, SUM(%1) AS Q, SUM(COALESCE(TotalNetCost, 0)) AS T FROM "
-              "tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID")
+            s("SELECT ItemID, SUM(CASE WHEN COALESCE(isADS, 0) <> 0 THEN 0 ELSE %1 END) AS Q, "
+              "SUM(CASE WHEN COALESCE(isADS, 0) <> 0 THEN 0 ELSE COALESCE(TotalNetCost, 0) END) "
+              "AS T FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID")
                 .arg(isCanConvert ? s("COALESCE(Quantity, 0)")
                                   : s("COALESCE(Quantity, 0) * COALESCE(NULLIF(Packing, 0), 1)")),
-            {{s("r"), recordNumber}});
+            {{s("r"), recordNumber}}, at);
     };
     QList<StockLedger::ReceiptStock> items = lock();
     const auto missing =
@@ -284,8 +287,13 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
                                                       item.hospitalOnHand, item.averageCost};
         // The master's average is what the hospital holds the item at: its value after the
         // goods came over its on hand; a location's own folds them over its own stock.
-        const double master = StockLedger::masterAverage(stock, item.onHand, item.locationCost,
-                                                         locationCosts != nullptr, q, t);
+        // Goods that fold into nothing (a later count holds them already, or they went to the
+        // ADS stock) leave the master as it stands.
+        const double master =
+            item.counted || (q == 0 && t == 0)
+                ? item.averageCost
+                : StockLedger::masterAverage(stock, item.onHand, item.locationCost,
+                                             locationCosts != nullptr, q, t);
         out.append({id, master});
         keepValues = keepValues || (item.valuedAtMaster && master != item.averageCost);
         if (locationCosts)
@@ -314,7 +322,12 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
                            s("SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY "
                              "ItemID"),
                            {{s("r"), recordNumber}});
-    for (const auto &[item, cost] : rrMasterCosts(conn, recordNumber, locationId, isCanConvert))
+    // The report's goods arrive at its date; a count after it holds them already.
+    const QDateTime at = dbvalue::toDateTime(
+        conn.scalar(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                    {{s("r"), recordNumber}}));
+    for (const auto &[item, cost] :
+         rrMasterCosts(conn, recordNumber, locationId, isCanConvert, nullptr, nullptr, at))
         StockLedger::storeAverageCost(conn, item, cost);
 }
 

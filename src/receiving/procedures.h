@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -69,10 +70,13 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
 // foldLeavingCost): at the location's average with `locationCosts`, else the master's.
 // Under `isCanConvert` the locations that hold an item at the master's average take it as it
 // stands before the master's moves, so that they keep their value.
+// `at` is the moment the report's rows are dated: an item whose last count at the location is
+// later holds the goods already, and keeps its master's and its location's average.
 QList<std::pair<QString, double>>
 rrMasterCosts(Connection &conn, qint64 recordNumber, const QString &locationId, bool isCanConvert,
               QList<std::pair<QString, double>> *locationCosts = nullptr,
-              QList<std::pair<QString, double>> *leavingCosts = nullptr);
+              QList<std::pair<QString, double>> *leavingCosts = nullptr,
+              const QDateTime &at = QDateTime());
 // PostgreSQL: an UPDATE storing `costs` (not empty) as the items' master AverageCost, returning
 // ItemID and the AverageCost stored, for a WITH clause; its parameters go into `params`.
 QString rrMasterCostsUpdate(const QList<std::pair<QString, double>> &costs, Params &params);

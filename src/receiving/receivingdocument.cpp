@@ -611,9 +611,15 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     // the prices' basis, folds them over the hospital's stock. Switch 215 asks for the master's
     // everywhere.
     const bool ownAverage = st.IsCanConvert && !st.enableRRUpdateAvgCostAllLocation;
+    // This hospital's location 18 cards its receipts at the report's date: posted at it, so
+    // that the ledger puts them in their place on the card.
+    const bool cardedAtReportDate =
+        st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18");
+    const QDateTime cardDate = cardedAtReportDate ? h.dateTime(s("TransDate")) : postingDate;
     ItemCosts locationCosts, leaving;
-    const ItemCosts costs = rrMasterCosts(conn, record, loc, st.IsCanConvert,
-                                          ownAverage ? &locationCosts : nullptr, &leaving);
+    const ItemCosts costs =
+        rrMasterCosts(conn, record, loc, st.IsCanConvert, ownAverage ? &locationCosts : nullptr,
+                      &leaving, cardDate);
     const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
     QHash<QString, double> pieceCosts, leavingCosts, heldCosts;
     for (const auto &[item, cost] : costs)
@@ -629,11 +635,6 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     // come into on hand.
     const bool cardedOnly =
         st.IsCanConvert && st.ClientName.compare(s("KRZWTF"), Qt::CaseInsensitive) == 0;
-    // This hospital's location 18 cards its receipts at the report's date: posted at it, so
-    // that the ledger puts them in their place on the card.
-    const bool cardedAtReportDate =
-        st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18");
-    const QDateTime cardDate = cardedAtReportDate ? h.dateTime(s("TransDate")) : postingDate;
     // The lines come by item: an item's lots are posted together.
     QList<StockLedger::Movement> lots;
     for (const PostLine &l : lines) {
@@ -705,11 +706,27 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     if (ownAverage) {
         StockLedger::storeLocationAverageCosts(conn, loc, locationCosts);
     } else if (st.IsCanConvert) {
-        StockLedger::copyMasterAverageCost(conn, items, key, true);
-        // The one revaluation the hospital asks for: the log says what it set.
+        // The one revaluation the hospital asks for, of the goods that came onto on hand; those
+        // a later count at the location holds already, or that all went to the ADS stock,
+        // revalue nothing. The log says what it set.
+        Params at = key;
+        at.insert(s("t"), StockLedger::moment(cardDate));
+        const QString apart =
+            s("SELECT c.ItemID FROM tbInvent c WHERE c.LocationID = :loc AND "
+              "c.LastZevororozCount > :t AND c.") +
+            items +
+            s(" UNION SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID "
+              "HAVING MIN(COALESCE(isADS, 0)) <> 0");
+        StockLedger::copyMasterAverageCost(conn, items + s(" AND ItemID NOT IN (") + apart + s(")"),
+                                           at, true);
+        QSet<QString> kept;
+        const Recordset keptItems = conn.query(apart, at);
+        for (const QVariantList &row : keptItems.rows())
+            kept.insert(row.at(0).toString().toCaseFolded());
         QStringList set;
         for (const auto &[item, cost] : costs)
-            set << s("%1 at %2").arg(item.trimmed(), QString::number(cost, 'f', 6));
+            if (!kept.contains(item.toCaseFolded()))
+                set << s("%1 at %2").arg(item.trimmed(), QString::number(cost, 'f', 6));
         *revaluation = set.join(s(", "));
     }
     if ((!st.IsCanConvert ||

@@ -6,6 +6,7 @@
 #include "pricing/locationprices.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
+#include "support/booksaudit.h"
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
 #include "transfers/procedures.h"
@@ -550,11 +551,17 @@ protected:
                     {{s("l"), s(location)}, {s("i"), itemId}});
     }
     // Sets the stock of run `n` as the kinds' figures are worked from, whatever their
-    // documents' earlier receipts left.
+    // documents' earlier receipts left. The rows those receipts carded stay (a return is held
+    // to what its invoice brought), their balances moved by what the stock moved, so the card
+    // still runs up to on hand.
     void setStock(int n)
     {
         const auto set = [&](const char *location, const QString &itemId, double onHand,
                              const QVariant &average) {
+            c().execute(s("UPDATE tbInvStockCard SET Balance = Balance + :q - (SELECT "
+                          "COALESCE(i.OnHand, 0) FROM tbInvent i WHERE i.LocationID = :l AND "
+                          "i.ItemID = :i) WHERE LocationID = :l AND ItemID = :i"),
+                        {{s("q"), onHand}, {s("l"), s(location)}, {s("i"), itemId}});
             c().execute(
                 s("UPDATE tbInvent SET OnHand = :q, AverageCost = :a WHERE LocationID = "
                   ":l AND ItemID = :i"),
@@ -882,6 +889,8 @@ TEST_F(PostingPairsTest, EveryTwoKindsOfPostingWaitForEachOtherAndKeepTheBooks)
                 items.commit();
                 postA = a.prepare(*this, n);
                 postB = b.prepare(*this, n);
+                const booksaudit::Unbalanced opening("the run's stock, set as its figures are "
+                                                     "worked from");
                 Transaction stock(c());
                 setStock(n);
                 stock.commit();

@@ -320,11 +320,12 @@ TEST_F(ReceivingTest, ReceiptAndCorrectionMoveStockCostAndPrices)
     ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
 
     // A: Q = 50 pieces, T = 180, H = 20 at 5: (100 + 180) / 70 = 4, 40 a box. The card counts
-    // pieces, and so does its average. B: 50 / 5 = 10.
+    // pieces, and so does its average. B's vials went to the ADS stock, apart from on hand,
+    // which no average values: B keeps none.
     EXPECT_EQ(card(),
-              (QStringList{"A PU 30 50 4 INV-1", "A PU 20 70 4 INV-1", "B PU 5 0 10 INV-1"}));
+              (QStringList{"A PU 30 50 4 INV-1", "A PU 20 70 4 INV-1", "B PU 5 0 0 INV-1"}));
     EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 4);
-    EXPECT_DOUBLE_EQ(master("AverageCost", "B").toDouble(), 10);
+    EXPECT_DOUBLE_EQ(master("AverageCost", "B").toDouble(), 0);
     EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 70);
     EXPECT_DOUBLE_EQ(stock("COALESCE(ADSStock, 0)", "A"), 0);
     EXPECT_DOUBLE_EQ(stock("OnHand", "B"), 0);
@@ -505,6 +506,8 @@ TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
         c().execute(s("UPDATE tbInvMaster SET AverageCost = 8.30 WHERE ItemID = 'A'"));
         c().execute(s("UPDATE tbInvent SET AverageCost = 8.30, OnHand = CASE LocationID WHEN "
                       "'01' THEN -30 WHEN '02' THEN 165 ELSE 0 END WHERE ItemID = 'A'"));
+        // Opening stock: the card starts anew with it.
+        c().execute(s("DELETE FROM tbInvStockCard"));
         ReceivingDocument d = receiptOfThirtyA();
         d.TransNum = s("INV-S%1").arg(++n);
         d.lines = {line("A", "L1", 50, 1, 500)};
@@ -523,6 +526,126 @@ TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
                         .toDouble(),
                     k.ward, kSixPlaces);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
+    }
+}
+
+// Goods dated before the location's last count are in that count already, and goods of the
+// ADS stock are kept apart from on hand: their posting leaves on hand, and moves no average
+// either, the location's own, the master's or switch 215's. The store holds 20 of A at 4
+// (80.00), the ward 10 at 7 (70.00), the master 150 / 30 = 5; with one average the hospital's
+// 30 at 5. Ten come in at 60 apiece, two of an earlier receipt go back at 1, or four go back to
+// the supplier, each dated before the store's count; or ten come in at 60 into the ADS stock.
+TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
+{
+    enum Kind { Receipt, Correction, Return, IntoAds };
+    struct Case {
+        const char *name;
+        bool own, allLocations;
+        Kind kind;
+        // What the row brought into the average: its units at what the store held one at.
+        double folded;
+        // The count has its row on the card, so the goods' row is dated before another.
+        bool carded = false;
+    } const cases[] = {
+        {"receipt, one average", false, false, Receipt, 10 * 5},
+        {"receipt, own averages", true, false, Receipt, 10 * 4},
+        {"receipt, one average, the count on the card", false, false, Receipt, 10 * 5, true},
+        {"receipt, own averages, the count on the card", true, false, Receipt, 10 * 4, true},
+        {"receipt, switch 215", true, true, Receipt, 10 * 4},
+        {"correction, one average", false, false, Correction, -2 * 5},
+        {"correction, own averages", true, false, Correction, -2 * 4},
+        {"correction, switch 215", true, true, Correction, -2 * 4},
+        {"return, own averages", true, false, Return, 0},
+        {"into the ADS stock, one average", false, false, IntoAds, 0},
+        {"into the ADS stock, own averages", true, false, IntoAds, 0},
+        {"into the ADS stock, switch 215", true, true, IntoAds, 0},
+    };
+    const auto value = [this] {
+        return c()
+            .scalar(s("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost "
+                      "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = "
+                      "'A'"))
+            .toDouble();
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char *table : {"tbInvStockCard", "tbInvRRDetails", "tbInvRRHeader"})
+            c().execute(s("DELETE FROM ") + s(table));
+        storeCanConvert(k.own);
+        storeSwitch("215", k.allLocations);
+        c().execute(s("UPDATE tbInvent SET LastZevororozCount = NULL"));
+        QString corrected;
+        if (k.kind == Correction) {
+            ReceivingDocument d = receiptOfThirtyA();
+            d.lines = {line("A", "L1", 10, 1, 600)};
+            const qint64 received = save(d, k.own);
+            ASSERT_EQ(postReceiving(c(), received, posting()), ReceivingPostResult::Posted);
+            corrected = header(received, "RRNumber");
+        }
+        // Opening stock: the card starts anew with it.
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = 'A'"));
+        c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN 20 WHEN '02' "
+                      "THEN 10 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' THEN 4 WHEN "
+                      "'02' THEN 7 END WHERE ItemID = 'A'"));
+        c().execute(s("DELETE FROM tbInvStockCard"));
+        qint64 r = 5;
+        if (k.kind == Receipt || k.kind == IntoAds) {
+            ReceivingDocument d = receiptOfThirtyA();
+            d.TransNum = s("INV-2");
+            d.lines = {line("A", "L1", 10, 1, 600)};
+            d.lines[0].isADS = k.kind == IntoAds;
+            r = save(d, k.own);
+        } else if (k.kind == Correction) {
+            ReceivingDocument fix = correctionOfRR1(2);
+            fix.RRNumber = corrected;
+            fix.lines = {line("A", "L1", 2, 1, 2)};
+            r = save(fix, k.own);
+        } else {
+            // The store's 20 came on the invoice the goods go back on.
+            c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
+                          "SummaryCode, RefNum, Quantity, Balance, TargetLocationID) VALUES "
+                          "('01', 'A', :o, 'PU', 'INV-9', 20, 20, 'S1')"),
+                        {{s("o"), kDate.addDays(-1)}});
+            c().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, LocationID, "
+                          "SupplierID, TransDate, TransNum, DocNum) VALUES (5, 'RS', '01', 'S1', "
+                          ":t, 'CM-1', 'INV-9')"),
+                        {{s("t"), kDate}});
+            c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, NetCost, "
+                          "Packing) VALUES (5, 'A', 4, 60, 1)"));
+        }
+        // The store counted an hour after the document's date; the ADS stock needs no count.
+        const QDateTime dated =
+            c().query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                      {{s("r"), r}})
+                .dateTime(s("TransDate"));
+        if (k.carded) {
+            StockLedger::Movement count;
+            count.LocationID = s("01");
+            count.ItemID = s("A");
+            count.TransDate = dated.addSecs(3600);
+            count.RefNum = s("C-1");
+            count.Quantity = 20;
+            StockLedger::postCount(c(), count);
+        } else if (k.kind != IntoAds) {
+            c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE ItemID = 'A' AND "
+                          "LocationID = '01'"),
+                        {{s("t"), dated.addSecs(3600)}});
+        }
+        ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+        EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
+        EXPECT_DOUBLE_EQ(stock("AverageCost", "A"), 4);
+        EXPECT_DOUBLE_EQ(stock("AverageCost", "A", "02"), 7);
+        EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
+        EXPECT_NEAR(value(), 150, 1e-6);
+        if (k.kind == Return || k.kind == IntoAds)
+            continue;
+        const Recordset row =
+            c().query(s("SELECT FoldedAmount, BalanceCost FROM tbInvStockCard WHERE "
+                        "SummaryCode = 'PU' AND RRecordNumber = :r"),
+                      {{s("r"), r}});
+        ASSERT_FALSE(row.isEOF());
+        EXPECT_NEAR(row.number(s("FoldedAmount")), k.folded, 1e-6);
+        EXPECT_NEAR(row.number(s("BalanceCost")), k.own ? 4 : 5, 1e-6);
     }
 }
 
@@ -1211,6 +1334,17 @@ TEST_F(ReceivingTest, MasterCostProceduresFollowTheirVariant)
         cmd.setPositional({double(r), s("01")});
         cmd.Execute();
         EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.expected, 1e-9) << k.procedure;
+    }
+    // Counted after the report's date, the store holds its goods already: none folds them.
+    c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE ItemID = 'A' AND "
+                  "LocationID = '01'"),
+                {{s("t"), kDate.addDays(1)}});
+    for (const Case &k : cases) {
+        Transaction tx(c());
+        Command cmd(c(), s(k.procedure));
+        cmd.setPositional({double(r), s("01")});
+        cmd.Execute();
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), 5, 1e-9) << k.procedure;
     }
 }
 

@@ -7,11 +7,14 @@
 #include <QHash>
 #include <QMutex>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
+#include <sys/socket.h>
 
 #include <cmath>
 #include <map>
@@ -313,6 +316,8 @@ public:
                 return;
             statements = it->statements;
         }
+        if (serverEnded(conn))
+            return;
         QStringList faults;
         try {
             faults = audit(conn);
@@ -335,6 +340,28 @@ private:
         bool ready = false;
         QStringList statements;
     };
+
+    // Whether the server ended the PostgreSQL session: its last words wait unread on the
+    // socket of a session that sent nothing since its last statement's answer. A statement of
+    // the audit, or libpq reading them, would meet the loss first, and the program's COMMIT
+    // would no longer meet it as it does unaudited; so they are only looked at.
+    static bool serverEnded(Connection &conn)
+    {
+        if (!conn.isPostgres() || !conn.database().driver())
+            return false;
+        const QVariant handle = conn.database().driver()->handle();
+        if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 &&
+                                  qstrcmp(handle.typeName(), "pg_conn*") != 0))
+            return false;
+        PGconn *const pg = *static_cast<PGconn *const *>(handle.constData());
+        if (!pg || PQstatus(pg) != CONNECTION_OK || PQsocket(pg) < 0)
+            return true;
+        // The socket closed, or the server's error message waiting unasked ('E'): rows left
+        // unread are not its end.
+        char byte = 0;
+        const ssize_t waiting = ::recv(PQsocket(pg), &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        return waiting == 0 || (waiting > 0 && byte == 'E');
+    }
 
     static QString table(Connection &conn)
     {
@@ -423,8 +450,11 @@ private:
             ownNow = r.at(2).toInt() != 0;
         }
         for (const QVariantList &r :
+             // Under switches 114 and 115 a receipt's row holds the line's gross; its goods
+             // brought what the average took in.
              rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
-                          "c.Quantity, c.Balance, c.Amount, c.NetCost, c.AverageCost, "
+                          "c.Quantity, c.Balance, COALESCE(c.FoldedAmount, c.Amount), c.NetCost, "
+                          "c.AverageCost, "
                           "c.BalanceCost, c.isAds, c.TransDate FROM tbInvStockCard c WHERE "
                           "c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
                           "c.StockCardID")
@@ -769,8 +799,7 @@ void watch()
 
 void install(Connection &conn)
 {
-    if (!conn.isPostgres() || !enabled() ||
-        !run(conn, QLatin1String(kProbe)))
+    if (!conn.isPostgres() || !enabled() || !run(conn, QLatin1String(kProbe)))
         return;
     for (const char *statement : kPostgresSetUp)
         if (!run(conn, QLatin1String(statement)))

@@ -510,10 +510,11 @@ void restampAfter(Connection &conn, const Movement &m, const Written &row)
 // them (the location's balance, or the hospital's: each location's last balance by then), at the
 // stamp before, with what they brought (a move inside the hospital at what its source held a
 // unit at then). True when it folded goods: the rows after it then take its stamp
-// (restampAfter, once their balances hold them). A few statements of the item's indexes,
-// whatever the card's length before.
+// (restampAfter, once their balances hold them). Goods the location's last count holds already
+// (`counted`) folded into nothing, and take the stamp before. A few statements of the item's
+// indexes, whatever the card's length before.
 bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written &row,
-                  double balance)
+                  double balance, bool counted = false)
 {
     const bool atLocation = row.dated == Dated::PastAtLocation;
     const QString location = atLocation ? p(":loc") : QString();
@@ -525,7 +526,7 @@ bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written 
                   {p("bal"), balance}};
     QString cost =
         QStringLiteral("COALESCE(%1, %2)").arg(before, stockCostSql(p(":loc"), p(":item")));
-    const std::optional<double> value = foldedValue(code, m, atLocation);
+    const std::optional<double> value = counted ? std::nullopt : foldedValue(code, m, atLocation);
     if (value) {
         values.insert(p("q"), m.Quantity);
         values.insert(p("v"), *value);
@@ -548,6 +549,26 @@ bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written 
                      .arg(cost),
                  values);
     return value.has_value();
+}
+
+// An arrival's row that the location's last count holds brought nothing into the average: it
+// says so by bringing its units at what the location held one at on its date (its stamp), so
+// that a fold over it and a period's value both come out as if it had not moved; goods taken
+// back out of a receipt left at that figure too. A row that nothing follows holds what the
+// location holds now, which the posting leaves as it is.
+void foldedNothing(Connection &conn, Code code, const Movement &m, const Written &row)
+{
+    if (row.stockCardId == 0 || isAdsRow(m.isAds) || m.Quantity == 0 ||
+        !(code == Code::PU || (code == Code::RT && m.ConvertedIn)))
+        return;
+    const QString held = stockCostSql(p(":loc"), p(":item"));
+    const QString stamp =
+        row.dated == Dated::Present ? held : QStringLiteral("COALESCE(BalanceCost, %1)").arg(held);
+    QString set = QStringLiteral("BalanceCost = %1, FoldedAmount = Quantity * %1").arg(stamp);
+    if (m.Quantity < 0)
+        set += QStringLiteral(", AverageCost = %1").arg(stamp);
+    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET %1 WHERE StockCardID = :id").arg(set),
+                 {{p("id"), row.stockCardId}, {p("loc"), m.LocationID}, {p("item"), m.ItemID}});
 }
 
 // PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
@@ -882,14 +903,17 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             countCardless(conn, m, s, beforeCount(s, m.TransDate) ? s.onHand : s.onHand - change,
                           place);
             out.Balance = place.before + change;
-            const bool folded =
-                row.dated != Dated::Present && stampPastRow(conn, code, m, row, out.Balance);
+            const bool counted = beforeCount(s, m.TransDate);
+            const bool folded = row.dated != Dated::Present &&
+                                stampPastRow(conn, code, m, row, out.Balance, counted);
             if (row.dated == Dated::Present)
                 setBalance(conn, row.stockCardId, out.Balance);
+            if (counted)
+                foldedNothing(conn, code, m, row);
             shiftLaterRows(conn, m, place, change);
             if (folded)
                 restampAfter(conn, m, row);
-            if (beforeCount(s, m.TransDate))
+            if (counted)
                 keepCardlessCount(conn, m, s, &place);
         } else if (row.dated != Dated::Present) {
             if (stampPastRow(conn, code, m, row, out.Balance))
@@ -1267,17 +1291,22 @@ QString hospitalStockSql(const QString &item)
 } // namespace
 
 QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId,
-                                     const QString &sharesSql, Params params)
+                                     const QString &sharesSql, Params params, const QDateTime &at)
 {
     params.insert(p("loc"), locationId);
+    QString counted = QStringLiteral("0");
+    if (at.isValid()) {
+        params.insert(p("receivedAt"), moment(at));
+        counted = QStringLiteral("CASE WHEN i.LastZevororozCount > :receivedAt THEN 1 ELSE 0 END");
+    }
     QList<ReceiptStock> out;
     conn.forEachRow(
         QStringLiteral("SELECT d.ItemID, d.Q, d.T, CASE WHEN i.ItemID IS NULL THEN 0 ELSE 1 END "
                        "AS Held, COALESCE(i.OnHand, 0) AS OnHand, COALESCE(m.AverageCost, 0) AS "
-                       "AverageCost, i.AverageCost, %2 FROM (%1) d LEFT JOIN tbInvent i ON "
-                       "i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN tbInvMaster m ON "
-                       "m.ItemID = d.ItemID ORDER BY d.ItemID")
-            .arg(sharesSql, hospitalStockSql(QStringLiteral("d.ItemID"))),
+                       "AverageCost, i.AverageCost, %2, %3 AS Counted FROM (%1) d LEFT JOIN "
+                       "tbInvent i ON i.LocationID = :loc AND i.ItemID = d.ItemID LEFT JOIN "
+                       "tbInvMaster m ON m.ItemID = d.ItemID ORDER BY d.ItemID")
+            .arg(sharesSql, hospitalStockSql(QStringLiteral("d.ItemID")), counted),
         params, [&out](const QSqlQuery &q) {
             ReceiptStock item;
             item.share = {q.value(0).toString(), q.value(1).toDouble(), q.value(2).toDouble()};
@@ -1288,6 +1317,10 @@ QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId
             item.locationCost = kept != 0 ? kept : item.averageCost;
             item.hospitalOnHand = q.value(7).toDouble();
             item.valuedAtMaster = q.value(8).toInt() != 0;
+            item.counted = q.value(9).toInt() != 0;
+            // The count holds the goods: they bring nothing into any average.
+            if (item.counted)
+                item.share = {item.share.ItemID, 0.0, 0.0};
             out << item;
         });
     return out;

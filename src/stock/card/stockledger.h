@@ -276,14 +276,19 @@ struct ReceiptStock {
     // Whether a location holds the item (on hand not 0) without an average of its own, valued
     // at the master's.
     bool valuedAtMaster = false;
+    // Whether the location's last count is dated after the receipt: it holds the goods already,
+    // so they fold into no average.
+    bool counted = false;
 };
 // The items of a receipt at one location, in ascending item order, from `sharesSql`: a query
 // giving each item once as ItemID, Q (its pieces) and T (what they cost in all), with the
 // parameters `params` besides :loc, with the hospital's on hand of each. Takes no lock: the
 // caller holds them already (lockItems, or itemlocks::lockAtLocations with every row its posting
 // writes), so that what a fold needs is read by a statement that starts once they are held.
+// `at` is the moment the receipt's rows are dated (none: no count holds them).
 QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId,
-                                     const QString &sharesSql, Params params);
+                                     const QString &sharesSql, Params params,
+                                     const QDateTime &at = QDateTime());
 // Locks the items at the location for the rest of the caller's transaction in the order every
 // posting locks in (itemlocks::lockAtLocations): each item's row at the location and its rows
 // that keepMasterAverageCost may write (masterValuedRowsSql), then its master row, item by item

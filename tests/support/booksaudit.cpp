@@ -782,11 +782,10 @@ Unbalanced::~Unbalanced()
     --unbalanced;
 }
 
-// Asked for by a run until the suite keeps the books throughout: the saves that type an
-// average and the receipts dated before a count still move value without a card row's say.
+// On in every test run; ZEV_BOOKS_AUDIT=0 turns it off, to tell a fault from the audit's cost.
 static bool enabled()
 {
-    return qgetenv("ZEV_BOOKS_AUDIT") == "1";
+    return qgetenv("ZEV_BOOKS_AUDIT") != "0";
 }
 
 void watch()

@@ -669,6 +669,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
             m.VAT = l.rawVAT;
         m.RRecordNumber = record;
         m.CardRow = !cardedOnly || (!l.classification.isEmpty() && l.classification != s("1"));
+        m.RevaluesAllLocations = st.IsCanConvert && st.enableRRUpdateAvgCostAllLocation;
         // Every item of the report moves here, so its price status is set with it.
         m.SetsPriceStatus = true;
         // Locked before the server's moment was read.

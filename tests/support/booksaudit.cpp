@@ -140,7 +140,8 @@ const char *const kPostgresSetUp[] = {
 // upgrade) is not audited.
 const char *const kProbe =
     "SELECT i.OnHand, i.AverageCost, i.LastZevororozCount, v.AverageCost, m.AverageCost, "
-    "c.BalanceCost, c.isAds, c.Amount, c.NetCost, h.IsCanConvert FROM tbInvent i, "
+    "c.BalanceCost, c.isAds, c.Amount, c.FoldedAmount, c.NetCost, h.IsCanConvert FROM "
+    "tbInvent i, "
     "vwInvStockCost v, tbInvMaster m, tbInvStockCard c, tbHospitalInfo h WHERE 1 = 0";
 
 bool run(Connection &conn, const QString &sql)
@@ -424,7 +425,8 @@ private:
         }
         for (const QVariantList &r :
              rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
-                          "c.Quantity, c.Balance, c.Amount, c.NetCost, c.AverageCost, "
+                          "c.Quantity, c.Balance, COALESCE(c.FoldedAmount, c.Amount), "
+                          "c.NetCost, c.AverageCost, "
                           "c.BalanceCost, c.isAds, c.TransDate FROM tbInvStockCard c WHERE "
                           "c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
                           "c.StockCardID")

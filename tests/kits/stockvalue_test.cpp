@@ -906,19 +906,7 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
             for (const Step &step : steps)
                 ASSERT_NE(step.post(), 0) << step.at.toString(Qt::ISODate).toStdString();
 
-            const Recordset dump = conn().query(s("SELECT LocationID, ItemID, TransDate, SummaryCode, Quantity, Balance, AverageCost, BalanceCost, Amount, FoldedAmount, StockCardID FROM tbInvStockCard ORDER BY ItemID, LocationID, TransDate, StockCardID"));
-            if (getenv("CM_DUMP"))
-                for (const QVariantList &row : dump.rows()) {
-                    QStringList f;
-                    for (const QVariant &v : row)
-                        f << v.toString();
-                    qDebug().noquote() << k.what << backDated << f.join(s(" | "));
-                }
             const Months months = printed();
-            if (getenv("CM_DUMP"))
-                for (auto it = months.cbegin(); it != months.cend(); ++it)
-                    if (it.key().contains(s(" 912 ")))
-                        qDebug().noquote() << k.what << backDated << it.key() << it.value().toString();
             QMap<QString, double> ending;
             for (auto it = months.cbegin(); it != months.cend(); ++it) {
                 if (!it.key().endsWith(s(" EndingValue")))
@@ -1761,10 +1749,24 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     continue;
                 const std::pair<double, double> target{onHandAt(to, item), heldAt(to, item)};
                 what = s("transfer of %1 %2 from %3 to %4").arg(qty).arg(item, loc, to);
+                // Dated before rows of the source's card, the goods leave at what it held them
+                // at then: its row's stamp by that moment.
+                const double leaving =
+                    conn()
+                        .scalar(s("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE "
+                                  "ItemID = :i AND LocationID = :l AND TransDate > :t) THEN "
+                                  "(SELECT BalanceCost FROM tbInvStockCard WHERE ItemID = :i AND "
+                                  "LocationID = :l AND TransDate <= :t ORDER BY TransDate DESC, "
+                                  "StockCardID DESC LIMIT 1) END"),
+                                {{"i", QLatin1String(item)},
+                                 {"l", QLatin1String(loc)},
+                                 {"t", StockLedger::moment(clock)}},
+                                heldBefore)
+                        .toDouble();
                 if (const qint64 r = transfer(loc, to, item, qty, clock)) {
                     transfers << std::pair{r, item};
                     if (isCanConvert)
-                        expected = settled(target, heldBefore);
+                        expected = settled(target, leaving);
                 }
                 break;
             }

@@ -344,8 +344,7 @@ void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QS
 {
     ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target, postingDate);
     for (Recordset line = linesToMove(conn, recordNumber, source, target, postingDate);
-         !line.isEOF();
-         line.MoveNext())
+         !line.isEOF(); line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,
                  foldAverageCost);
 }
@@ -405,7 +404,8 @@ void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAve
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
     ensureSourceRecord(conn, row);
-    const double cost = StockLedger::stockCost(conn, row.SourceItem, row.SourceLocation);
+    const double cost =
+        StockLedger::heldCost(conn, row.SourceItem, row.SourceLocation, row.TransDate);
     const double received =
         StockLedger::convertedCost(cost, row.QtyTransferred, row.QtyReceived).toDouble();
     send(conn, row, refNum, cost);
@@ -419,16 +419,17 @@ void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAver
     ensureSourceRecord(conn, row);
     const Params key{{s("r"), row.DocumentNo}, {s("l"), row.LineNo}};
     // The kit's line as it stands, with what a kit and each component are worth at the source
-    // now.
+    // on the document's date.
     Params values = key;
     values.insert(s("src"), row.SourceLocation);
     values.insert(s("kit"), row.SourceItem);
+    values.insert(s("when"), StockLedger::moment(row.TransDate));
     const Recordset line = conn.query(
         s("SELECT T.ReceivingItem, T.QtyReceived, T.Status, T.AveCostSource, T.AveCostRec, %1 AS "
           "KitCost, %2 AS PartCost FROM tbInvWDKitItemTransfer T WHERE T.RecordNumber = :r AND "
           "T.LineNo = :l ORDER BY T.ReceivingItem")
-            .arg(StockLedger::stockCostSql(s(":src"), s(":kit")),
-                 StockLedger::stockCostSql(s(":src"), s("T.ReceivingItem"))),
+            .arg(StockLedger::heldCostSql(s(":src"), s(":kit"), s(":when")),
+                 StockLedger::heldCostSql(s(":src"), s("T.ReceivingItem"), s(":when"))),
         values);
     const auto isSelf = [&row](const QVariantList &part) {
         return part.at(0).toString().compare(row.ReceivingItem, Qt::CaseInsensitive) == 0;

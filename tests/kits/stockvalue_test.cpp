@@ -8,9 +8,11 @@
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
+#include "reporting/engine/worktables.h"
 #include "stock/card/stockledger.h"
 #include "support/booksaudit.h"
 #include "support/fixedclock.h"
+#include "support/reportwindows.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
@@ -820,7 +822,8 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
         {"own averages, receipt for every location by switch 215", true, Road::AllLocations,
          nullptr, 750.00, 250.00, 150.00},
     };
-    // March and April as the monitoring prints them, every column by month, item and location.
+    // March and April as the monitoring prints them, every column by month, item and location
+    // (the column's name in lower case, as either engine names it).
     using Months = QMap<QString, QVariant>;
     const auto printed = [&] {
         Months out;
@@ -834,7 +837,7 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
                                    .arg(month)
                                    .arg(row.at(rs.indexOf(s("ItemID"))).toString(),
                                         row.at(rs.indexOf(s("LocationID"))).toString(),
-                                        rs.fields().at(c)),
+                                        rs.fields().at(c).toLower()),
                                row.at(c));
         }
         return out;
@@ -886,13 +889,12 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
                 break;
             case Road::Correction:
                 steps.append({on(3, 10), [&] {
-                                   return receive("4", "912", 4, 1, 160, corrected, on(3, 10));
-                               }});
+                                  return receive("4", "912", 4, 1, 160, corrected, on(3, 10));
+                              }});
                 break;
             case Road::AllLocations:
-                steps.append({on(3, 10), [&] {
-                                   return receive("4", "912", 10, 1, 400, 0, on(3, 10), true);
-                               }});
+                steps.append({on(3, 10),
+                              [&] { return receive("4", "912", 10, 1, 400, 0, on(3, 10), true); }});
                 break;
             case Road::Receipt:
             case Road::LaterConversion:
@@ -909,11 +911,11 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
             const Months months = printed();
             QMap<QString, double> ending;
             for (auto it = months.cbegin(); it != months.cend(); ++it) {
-                if (!it.key().endsWith(s(" EndingValue")))
+                if (!it.key().endsWith(s(" endingvalue")))
                     continue;
-                const QString row = it.key().chopped(int(strlen(" EndingValue")));
+                const QString row = it.key().chopped(int(strlen(" endingvalue")));
                 const auto at = [&](const char *column) {
-                    return months.value(row + QLatin1Char(' ') + QLatin1String(column)).toDouble();
+                    return months.value(row + QLatin1Char(' ') + s(column).toLower()).toDouble();
                 };
                 SCOPED_TRACE(row.toStdString());
                 EXPECT_NEAR(at("BeginningValue") + at("ReceivedValue") - at("IssuedValue") +
@@ -936,10 +938,22 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
                 inOrder = months;
                 continue;
             }
+            // March of the revaluation dated back, as the monitoring report prints it, for a
+            // person to look at.
+            if (k.road == Road::AllLocations) {
+                MonitoringScope march;
+                march.period = monitoringPeriod(on(3, 1), on(3, 31), false);
+                MonitoringReport(conn(), march);
+                setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+                OpenMainReport(GetReportPath(s("rptMonitor.rpt")),
+                               {s("ALL LOCATIONS"), s("01-Mar-2026  to 31-Mar-2026")});
+                ASSERT_TRUE(CurrentReport);
+                keepPdf(*CurrentReport, s("rptMonitor-revalued-in-a-closed-month"));
+            }
             EXPECT_EQ(months.keys(), inOrder->keys());
             for (auto it = months.cbegin(); it != months.cend(); ++it) {
                 // Today's selling price, not a figure of the month.
-                if (it.key().endsWith(s(" SellingPriceOut")))
+                if (it.key().endsWith(s(" sellingpriceout")))
                     continue;
                 const QVariant was = inOrder->value(it.key());
                 bool number = false;

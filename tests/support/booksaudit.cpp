@@ -771,8 +771,7 @@ void watch()
 
 void install(Connection &conn)
 {
-    if (!conn.isPostgres() || !enabled() ||
-        !run(conn, QLatin1String(kProbe)))
+    if (!conn.isPostgres() || !enabled() || !run(conn, QLatin1String(kProbe)))
         return;
     for (const char *statement : kPostgresSetUp)
         if (!run(conn, QLatin1String(statement)))

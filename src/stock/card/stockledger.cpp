@@ -211,7 +211,8 @@ QString stampBeforeSql(const QString &item, const QString &location, const QStri
         QStringLiteral("(SELECT sb.BalanceCost FROM tbInvStockCard sb WHERE sb.ItemID = %1%2 AND "
                        "%3 ORDER BY sb.TransDate DESC, sb.StockCardID DESC LIMIT 1)")
             .arg(item,
-                 location.isEmpty() ? QString() : QStringLiteral(" AND sb.LocationID = ") + location,
+                 location.isEmpty() ? QString()
+                                    : QStringLiteral(" AND sb.LocationID = ") + location,
                  before("sb"));
     if (location.isEmpty())
         return own;
@@ -283,9 +284,9 @@ const QString kRowInsert = QStringLiteral(
     "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
     "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
     "SequenceNumber, Revalues, FoldedAmount, BalanceCost) ");
-const QString kRowValues =
-    QStringLiteral(":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq, :rev, :folded, %1");
+const QString kRowValues = QStringLiteral(
+    ":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
+    ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq, :rev, :folded, %1");
 
 Params rowParams(const Rule &r, const Movement &m)
 {
@@ -454,9 +455,10 @@ void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
 {
     const bool hospital = scope == Refold::Hospital;
     const auto after = [&](const QString &moment, const QString &key, const QString &location) {
-        return QStringLiteral("(SELECT f.StockCardID FROM tbInvStockCard f WHERE f.ItemID = :item%1 "
-                              "AND f.TransDate >= %2 AND (f.TransDate > %2 OR f.StockCardID > %3) "
-                              "ORDER BY f.TransDate, f.StockCardID LIMIT 1)")
+        return QStringLiteral(
+                   "(SELECT f.StockCardID FROM tbInvStockCard f WHERE f.ItemID = :item%1 "
+                   "AND f.TransDate >= %2 AND (f.TransDate > %2 OR f.StockCardID > %3) "
+                   "ORDER BY f.TransDate, f.StockCardID LIMIT 1)")
             .arg(location.isEmpty() ? QString() : QStringLiteral(" AND f.LocationID = ") + location,
                  moment, key);
     };
@@ -483,23 +485,25 @@ void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
                                 kBroughtSql),
                  previous);
     };
-    const QString start = QStringLiteral("COALESCE(%1, %2)")
-                              .arg(stampBeforeSql(p(":item"), hospital ? QString() : p("d.LocationID"),
-                                                  p("d.TransDate"), p("d.StockCardID")),
-                                   stockCostSql(p("d.LocationID"), p(":item")));
+    const QString start =
+        QStringLiteral("COALESCE(%1, %2)")
+            .arg(stampBeforeSql(p(":item"), hospital ? QString() : p("d.LocationID"),
+                                p("d.TransDate"), p("d.StockCardID")),
+                 stockCostSql(p("d.LocationID"), p(":item")));
     // With one average, the hospital's on hand after the row: every location's last balance
     // first, then the step each row's location took.
     const QString hospitalThen =
         QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM tbInvent hi WHERE hi.ItemID = :item)")
             .arg(balanceAt(p("hi.LocationID"), true));
-    const QString hospitalNext =
-        QStringLiteral("r.H + d.Balance - COALESCE(%1, 0)").arg(balanceAt(p("d.LocationID"), false));
+    const QString hospitalNext = QStringLiteral("r.H + d.Balance - COALESCE(%1, 0)")
+                                     .arg(balanceAt(p("d.LocationID"), false));
     const QString first =
-        hospital ? QStringLiteral("d.StockCardID = %1").arg(after(p(":t"), p(":id"), QString()))
-                 : QStringLiteral("d.StockCardID IN (SELECT %1 FROM tbInvent hl WHERE hl.ItemID = "
-                                  ":item%2)")
-                       .arg(after(p(":t"), p(":id"), p("hl.LocationID")),
-                            scope == Refold::OneLocation ? p(" AND hl.LocationID = :loc") : QString());
+        hospital
+            ? QStringLiteral("d.StockCardID = %1").arg(after(p(":t"), p(":id"), QString()))
+            : QStringLiteral("d.StockCardID IN (SELECT %1 FROM tbInvent hl WHERE hl.ItemID = "
+                             ":item%2)")
+                  .arg(after(p(":t"), p(":id"), p("hl.LocationID")),
+                       scope == Refold::OneLocation ? p(" AND hl.LocationID = :loc") : QString());
     const QString hospitalFirst = hospital ? hospitalThen : p("0");
     conn.execute(
         QStringLiteral(
@@ -509,8 +513,8 @@ void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
             "tbInvStockCard d ON d.StockCardID = %6) UPDATE tbInvStockCard SET BalanceCost = "
             "r.Cost FROM r WHERE tbInvStockCard.StockCardID = r.Id AND tbInvStockCard.BalanceCost "
             "IS DISTINCT FROM r.Cost")
-            .arg(hospitalFirst, step(start, hospitalFirst), first,
-                 hospital ? hospitalNext : p("0"), step(p("r.Cost"), hospital ? hospitalNext : p("0")),
+            .arg(hospitalFirst, step(start, hospitalFirst), first, hospital ? hospitalNext : p("0"),
+                 step(p("r.Cost"), hospital ? hospitalNext : p("0")),
                  after(p("r.T"), p("r.Id"), hospital ? QString() : p("r.Loc"))),
         {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}, {p("id"), id}});
 }
@@ -525,18 +529,21 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
     const std::optional<double> value = foldedValue(Code::PU, m, false);
     if (!value)
         return;
-    const Params values{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate},
-                        {p("id"), row.stockCardId}, {p("bal"), balance},   {p("q"), m.Quantity},
+    const Params values{{p("item"), m.ItemID}, {p("loc"), m.LocationID},
+                        {p("t"), m.TransDate}, {p("id"), row.stockCardId},
+                        {p("bal"), balance},   {p("q"), m.Quantity},
                         {p("v"), *value}};
     const QString here = stampBeforeSql(p(":item"), p(":loc"), p(":t"), p(":id"));
-    const QString others = QStringLiteral(
-        "(SELECT COALESCE(SUM(z.B), 0) AS H, COALESCE(SUM(z.B * COALESCE(z.S, 0)), 0) AS V FROM "
-        "(SELECT (SELECT hb.Balance FROM tbInvStockCard hb WHERE hb.ItemID = :item AND "
-        "hb.LocationID = hi.LocationID AND hb.TransDate <= :t AND (hb.TransDate < :t OR "
-        "hb.StockCardID < :id) ORDER BY hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS B, %1 "
-        "AS S FROM tbInvent hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z) o")
-                               .arg(stampBeforeSql(p(":item"), p("hi.LocationID"), p(":t"),
-                                                   p(":id")));
+    const QString others =
+        QStringLiteral(
+            "(SELECT COALESCE(SUM(z.B), 0) AS H, COALESCE(SUM(z.B * COALESCE(z.S, 0)), 0) AS V "
+            "FROM "
+            "(SELECT (SELECT hb.Balance FROM tbInvStockCard hb WHERE hb.ItemID = :item AND "
+            "hb.LocationID = hi.LocationID AND hb.TransDate <= :t AND (hb.TransDate < :t OR "
+            "hb.StockCardID < :id) ORDER BY hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS B, "
+            "%1 "
+            "AS S FROM tbInvent hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z) o")
+            .arg(stampBeforeSql(p(":item"), p("hi.LocationID"), p(":t"), p(":id")));
     const QString held = p("(CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC))");
     conn.execute(
         QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal, BalanceCost = (SELECT %1 FROM "
@@ -551,10 +558,10 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
     refoldAfter(conn, m, row.stockCardId, Refold::EveryLocation);
 }
 
-// Where locations keep their own average, goods that left a location at what it held them at on
-// a date before other rows of its card took out that value, not today's: its average moves so
-// that its stock today is worth what it was less that, and the rows after it fold again over
-// the balances it left.
+// Where locations keep their own average, goods that left a location on a date before other rows
+// of its card left at what it held them at then (a move to another location or into another
+// item) and took out that value, not today's: its average moves so that its stock today is worth
+// what it was less that. The rows after it fold again over the balances it left.
 void leftBefore(Connection &conn, const Movement &m, qint64 id, const Stock &s)
 {
     if (m.AverageCost.isNull() || s.onHand <= 0)
@@ -578,7 +585,7 @@ void leftBefore(Connection &conn, const Movement &m, qint64 id, const Stock &s)
 // them (the location's balance, or the hospital's: each location's last balance by then), at the
 // stamp before, with what they brought (a move inside the hospital at what its source held a
 // unit at then). True when it folded goods: the rows after it then take its stamp
-// (restampAfter, once their balances hold them). A few statements of the item's indexes,
+// (refoldAfter, once their balances hold them). A few statements of the item's indexes,
 // whatever the card's length before.
 bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written &row,
                   double balance)
@@ -945,8 +952,7 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             settleMasterAverage(conn, m.ItemID);
         // A receipt under switch 215 dated before rows anywhere folds over the hospital's stock
         // then, whatever its own location's card holds after it.
-        const bool acrossHospital =
-            code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere;
+        const bool acrossHospital = code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere;
         // Written with the on hand it leaves, which is its balance unless rows follow it or
         // the last count holds it.
         if (row.later || (row.stockCardId != 0 && beforeCount(s, m.TransDate))) {
@@ -961,11 +967,12 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             shiftLaterRows(conn, m, place, change);
             if (folded)
                 refoldAfter(conn, m, row.stockCardId,
-                            row.dated == Dated::PastAtLocation ? Refold::OneLocation : Refold::Hospital);
+                            row.dated == Dated::PastAtLocation ? Refold::OneLocation
+                                                               : Refold::Hospital);
             else if (acrossHospital)
                 foldOverHospital(conn, m, row, out.Balance);
-            else if (r.effect == Effect::Subtracts && m.WithinHospital &&
-                     row.dated == Dated::PastAtLocation && !beforeCount(s, m.TransDate))
+            else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAtLocation &&
+                     !beforeCount(s, m.TransDate))
                 leftBefore(conn, m, row.stockCardId, s);
             if (beforeCount(s, m.TransDate))
                 keepCardlessCount(conn, m, s, &place);
@@ -974,7 +981,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         } else if (row.dated != Dated::Present) {
             if (stampPastRow(conn, code, m, row, out.Balance))
                 refoldAfter(conn, m, row.stockCardId,
-                            row.dated == Dated::PastAtLocation ? Refold::OneLocation : Refold::Hospital);
+                            row.dated == Dated::PastAtLocation ? Refold::OneLocation
+                                                               : Refold::Hospital);
         }
     }
     if (own)
@@ -1580,6 +1588,15 @@ double stockCost(Connection &conn, const QString &itemId, const QString &locatio
     return conn
         .scalar(QStringLiteral("SELECT ") + stockCostSql(p(":loc"), p(":item")),
                 {{p("loc"), locationId}, {p("item"), itemId}}, 0.0)
+        .toDouble();
+}
+
+double heldCost(Connection &conn, const QString &itemId, const QString &locationId,
+                const QDateTime &t)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT ") + heldCostSql(p(":loc"), p(":item"), p(":t")),
+                {{p("loc"), locationId}, {p("item"), itemId}, {p("t"), moment(t)}}, 0.0)
         .toDouble();
 }
 

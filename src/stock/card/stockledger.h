@@ -355,6 +355,9 @@ QString heldCostSql(const QString &locationSql, const QString &itemSql, const QS
 // location that another item or location takes in reads it here, inside its transaction once
 // the items are locked, never from a window's figure. 0 for an unknown item.
 double stockCost(Connection &conn, const QString &itemId, const QString &locationId);
+// What the location held a unit of the item at on `t` (heldCostSql).
+double heldCost(Connection &conn, const QString &itemId, const QString &locationId,
+                const QDateTime &t);
 
 // Brings converted goods in (transfer in of `m`, its AverageCost what a unit of them was worth
 // as it left): gives the item its record at the location first (ensureStockRecord at that

@@ -567,10 +567,11 @@ void leftBefore(Connection &conn, const Movement &m, qint64 id, const Stock &s)
     if (m.AverageCost.isNull() || s.onHand <= 0)
         return;
     conn.execute(
-        p("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = (OnHand + :q) * "
-          "AverageCost * 1.0 / OnHand - :q * :c * 1.0 / OnHand WHERE LocationID = :loc AND ItemID "
-          "= :item AND COALESCE(AverageCost, 0) > 0 AND ABS(AverageCost - :c) > 0.0000005 AND "
-          "(OnHand + :q) * AverageCost - :q * :c > 0"),
+        p("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = ((OnHand + CAST(:q AS "
+          "NUMERIC)) * AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / OnHand "
+          "WHERE LocationID = :loc AND ItemID = :item AND COALESCE(AverageCost, 0) > 0 AND "
+          "ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND (OnHand + CAST(:q AS NUMERIC)) * "
+          "AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC) > 0"),
         {{p("loc"), m.LocationID},
          {p("item"), m.ItemID},
          {p("q"), m.Quantity},

@@ -420,15 +420,25 @@ std::optional<double> foldedValue(Code code, const Movement &m, bool atLocation)
     return std::nullopt;
 }
 
+// The item's last card balance at `location` up to the row dated `moment` keyed `id` (with it,
+// or only before it), as an SQL expression: one step of the item's index.
+QString lastBalanceSql(const QString &location, const QString &moment, const QString &id,
+                       bool withIt)
+{
+    return QStringLiteral("(SELECT hb.Balance FROM tbInvStockCard hb WHERE hb.ItemID = :item AND "
+                          "hb.LocationID = %1 AND hb.TransDate <= %2 AND (hb.TransDate < %2 OR "
+                          "hb.StockCardID %4 %3) ORDER BY hb.TransDate DESC, hb.StockCardID DESC "
+                          "LIMIT 1)")
+        .arg(location, moment, id, withIt ? QStringLiteral("<=") : QStringLiteral("<"));
+}
+
 // What the item's other locations held just before the row :id at :loc dated :t, as an SQL
 // expression: each one's last card balance by then.
 QString heldElsewhereSql()
 {
-    return p("(SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT (SELECT hb.Balance FROM "
-             "tbInvStockCard hb WHERE hb.ItemID = :item AND hb.LocationID = hi.LocationID AND "
-             "hb.TransDate <= :t AND (hb.TransDate < :t OR hb.StockCardID < :id) ORDER BY "
-             "hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS Balance FROM tbInvent hi WHERE "
-             "hi.ItemID = :item AND hi.LocationID <> :loc) z)");
+    return QStringLiteral("(SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT %1 AS Balance FROM "
+                          "tbInvent hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z)")
+        .arg(lastBalanceSql(p("hi.LocationID"), p(":t"), p(":id"), false));
 }
 
 // Where locations keep their own average, the goods a row folded into its location's, as SQL
@@ -463,12 +473,8 @@ void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
                  moment, key);
     };
     // The last balance at location `location` up to the row d (with it, or before it).
-    const auto balanceAt = [](const QString &location, bool with) {
-        return QStringLiteral("(SELECT hb.Balance FROM tbInvStockCard hb WHERE hb.ItemID = :item "
-                              "AND hb.LocationID = %1 AND hb.TransDate <= d.TransDate AND "
-                              "(hb.TransDate < d.TransDate OR hb.StockCardID %2 d.StockCardID) "
-                              "ORDER BY hb.TransDate DESC, hb.StockCardID DESC LIMIT 1)")
-            .arg(location, with ? QStringLiteral("<=") : QStringLiteral("<"));
+    const auto balanceAt = [](const QString &location, bool withIt) {
+        return lastBalanceSql(location, p("d.TransDate"), p("d.StockCardID"), withIt);
     };
     const QString folds =
         hospital ? QStringLiteral("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND "
@@ -534,16 +540,13 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
                         {p("bal"), balance},   {p("q"), m.Quantity},
                         {p("v"), *value}};
     const QString here = stampBeforeSql(p(":item"), p(":loc"), p(":t"), p(":id"));
+    // The other locations' balances just before it, and their value at what each held a unit at.
     const QString others =
-        QStringLiteral(
-            "(SELECT COALESCE(SUM(z.B), 0) AS H, COALESCE(SUM(z.B * COALESCE(z.S, 0)), 0) AS V "
-            "FROM "
-            "(SELECT (SELECT hb.Balance FROM tbInvStockCard hb WHERE hb.ItemID = :item AND "
-            "hb.LocationID = hi.LocationID AND hb.TransDate <= :t AND (hb.TransDate < :t OR "
-            "hb.StockCardID < :id) ORDER BY hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS B, "
-            "%1 "
-            "AS S FROM tbInvent hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z) o")
-            .arg(stampBeforeSql(p(":item"), p("hi.LocationID"), p(":t"), p(":id")));
+        QStringLiteral("(SELECT COALESCE(SUM(z.B), 0) AS H, COALESCE(SUM(z.B * COALESCE(z.S, 0)), "
+                       "0) AS V FROM (SELECT %1 AS B, %2 AS S FROM tbInvent hi WHERE hi.ItemID = "
+                       ":item AND hi.LocationID <> :loc) z) o")
+            .arg(lastBalanceSql(p("hi.LocationID"), p(":t"), p(":id"), false),
+                 stampBeforeSql(p(":item"), p("hi.LocationID"), p(":t"), p(":id")));
     const QString held = p("(CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC))");
     conn.execute(
         QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal, BalanceCost = (SELECT %1 FROM "

@@ -81,11 +81,13 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
                        "S.TransDate < %1 ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)");
     // Where locations keep their own, a receipt under switch 215 set every location's: the stamp
     // of the item's newest such receipt before %1 that is newer than the location's row of
-    // moment %2 and key %3 (none: the row's own), through the index of such rows.
+    // moment %2 and key %3 (none: the row's own), through the index of such rows; asked per row
+    // only where the card holds such a receipt at all (one step of that index, once).
     const QString revalued = QStringLiteral(
-        "(SELECT R.BalanceCost FROM tbInvStockCard R WHERE R.ItemID = A.ItemID AND R.Revalues = 1 "
-        "AND R.TransDate < %1 AND (%2 IS NULL OR R.TransDate > %2 OR (R.TransDate = %2 AND "
-        "R.StockCardID > %3)) ORDER BY R.TransDate DESC, R.StockCardID DESC LIMIT 1)");
+        "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard RX WHERE RX.Revalues = 1) THEN (SELECT "
+        "R.BalanceCost FROM tbInvStockCard R WHERE R.ItemID = A.ItemID AND R.Revalues = 1 AND "
+        "R.TransDate < %1 AND (%2 IS NULL OR R.TransDate > %2 OR (R.TransDate = %2 AND "
+        "R.StockCardID > %3)) ORDER BY R.TransDate DESC, R.StockCardID DESC LIMIT 1) END");
     // The period's rows numbered from the newest of each item and location: the newest one's
     // balance closes the period, read in the same pass as the sums by code; each row sees the
     // balance the one before it left, so a count's change is its balance less that.

@@ -347,15 +347,15 @@ int ensureStockRecords(Connection &conn, const QString &locationId, const QStrin
 // (not null, not 0), else the item master's. `locationSql` and `itemSql` are SQL expressions
 // (parameters or columns); the item master's when the location holds no record of the item.
 QString stockCostSql(const QString &locationSql, const QString &itemSql);
-// What the location held a unit of the item at on `momentSql`, as an SQL expression: where the
-// card has rows after it (the location's where locations keep their own average, any with one
-// for the hospital), the stamp of the row before it; otherwise what it holds now (stockCostSql).
-QString heldCostSql(const QString &locationSql, const QString &itemSql, const QString &momentSql);
 // What goods leaving the location are worth a unit, by that rule. Every movement out of a
 // location that another item or location takes in reads it here, inside its transaction once
 // the items are locked, never from a window's figure. 0 for an unknown item.
 double stockCost(Connection &conn, const QString &itemId, const QString &locationId);
-// What the location held a unit of the item at on `t` (heldCostSql).
+// What the location held a unit of the item at on `momentSql`, as an SQL expression: where the
+// card has rows after it (the location's where locations keep their own average, any with one
+// for the hospital), the stamp of the row before it; otherwise what it holds now (stockCostSql).
+QString heldCostSql(const QString &locationSql, const QString &itemSql, const QString &momentSql);
+// The same read now, for `t`.
 double heldCost(Connection &conn, const QString &itemId, const QString &locationId,
                 const QDateTime &t);
 

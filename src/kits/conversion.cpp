@@ -140,7 +140,8 @@ void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &
 
     m.ItemID = c.SourceItemID;
     m.Quantity = StockLedger::storedQuantity(c.QtyTransferred);
-    const double cost = StockLedger::stockCost(conn, c.SourceItemID, c.LocationID);
+    // Dated back, the goods leave at what the source held them at then.
+    const double cost = StockLedger::heldCost(conn, c.SourceItemID, c.LocationID, m.TransDate);
     m.AverageCost = cost;
     StockLedger::postTransferOut(conn, m);
 

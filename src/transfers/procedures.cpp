@@ -58,23 +58,28 @@ const char *const kLinesToMove =
     "D.RecordNumber AND K.LineNo = D.LineNo AND K.Status = 'P')";
 
 // What a unit of a line's goods is worth where it leaves: `outOf` for a positive quantity,
-// `backOutOf` for a negative one (a correction entry), as SQL over the line D.
+// `backOutOf` for a negative one (a correction entry), as SQL over the line D. Dated :when
+// before other rows, that is what the location held it at then: the goods leave and arrive with
+// the value they had on the day they moved.
 QString leavingCostSql()
 {
     return s("CASE WHEN D.Quantity > 0 THEN %1 ELSE %2 END")
-        .arg(StockLedger::stockCostSql(s(":out"), s("D.ItemID")),
-             StockLedger::stockCostSql(s(":back"), s("D.ItemID")));
+        .arg(StockLedger::heldCostSql(s(":out"), s("D.ItemID"), s(":when")),
+             StockLedger::heldCostSql(s(":back"), s("D.ItemID"), s(":when")));
 }
 
 // The lines to move, each with LeavingCost: what a unit is worth where it leaves, read now
 // that the items are locked.
 Recordset linesToMove(Connection &conn, qint64 recordNumber, const QString &outOf,
-                      const QString &backOutOf)
+                      const QString &backOutOf, const QDateTime &when)
 {
     return conn.query(s("SELECT D.ItemID, D.Quantity, D.UnitCost, D.ExpiryDate, D.LotNumber, ") +
                           leavingCostSql() + s(" AS LeavingCost ") + s(kLinesToMove) +
                           s(" ORDER BY D.LineNo"),
-                      {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
+                      {{s("r"), recordNumber},
+                       {s("out"), outOf},
+                       {s("back"), backOutOf},
+                       {s("when"), StockLedger::moment(when)}});
 }
 
 // Locks the records of the document's items at `location` for the rest of the transaction, as
@@ -95,7 +100,8 @@ void lockItemsAt(Connection &conn, qint64 recordNumber, const QString &location)
 // it, before any of them moves; the statement that finds them is one for the whole document.
 // The document's records there are then locked.
 void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &location,
-                   const char *lines, const QString &outOf, const QString &backOutOf)
+                   const char *lines, const QString &outOf, const QString &backOutOf,
+                   const QDateTime &when)
 {
     // Only the lines of items the location holds no record of yet: the others' costs are not
     // worth reading.
@@ -105,7 +111,10 @@ void ensureItemsAt(Connection &conn, qint64 recordNumber, const QString &locatio
             s(lines) +
             s(" AND NOT EXISTS (SELECT 1 FROM tbInvent H WHERE H.LocationID = :loc AND "
               "H.ItemID = D.ItemID) GROUP BY D.ItemID"),
-        {{s("r"), recordNumber}, {s("out"), outOf}, {s("back"), backOutOf}});
+        {{s("r"), recordNumber},
+         {s("out"), outOf},
+         {s("back"), backOutOf},
+         {s("when"), StockLedger::moment(when)}});
     lockItemsAt(conn, recordNumber, location);
 }
 
@@ -318,8 +327,8 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
 {
     // Stock may go below zero where the source holds no record of an item yet: it gets one
     // at what the hospital holds the item at, as the goods coming back to it do.
-    ensureItemsAt(conn, recordNumber, source, "", source, target);
-    Recordset line = linesToMove(conn, recordNumber, source, target);
+    ensureItemsAt(conn, recordNumber, source, "", source, target, postingDate);
+    Recordset line = linesToMove(conn, recordNumber, source, target, postingDate);
     // Only a correction's lines come back into the source.
     const bool foldBack =
         std::any_of(line.rows().cbegin(), line.rows().cend(),
@@ -333,9 +342,9 @@ void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QS
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
-    ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target);
-    for (Recordset line = linesToMove(conn, recordNumber, source, target); !line.isEOF();
-         line.MoveNext())
+    ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target, postingDate);
+    for (Recordset line = linesToMove(conn, recordNumber, source, target, postingDate);
+         !line.isEOF(); line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,
                  foldAverageCost);
 }
@@ -395,7 +404,8 @@ void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAve
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
     ensureSourceRecord(conn, row);
-    const double cost = StockLedger::stockCost(conn, row.SourceItem, row.SourceLocation);
+    const double cost =
+        StockLedger::heldCost(conn, row.SourceItem, row.SourceLocation, row.TransDate);
     const double received =
         StockLedger::convertedCost(cost, row.QtyTransferred, row.QtyReceived).toDouble();
     send(conn, row, refNum, cost);
@@ -409,16 +419,17 @@ void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAver
     ensureSourceRecord(conn, row);
     const Params key{{s("r"), row.DocumentNo}, {s("l"), row.LineNo}};
     // The kit's line as it stands, with what a kit and each component are worth at the source
-    // now.
+    // on the document's date.
     Params values = key;
     values.insert(s("src"), row.SourceLocation);
     values.insert(s("kit"), row.SourceItem);
+    values.insert(s("when"), StockLedger::moment(row.TransDate));
     const Recordset line = conn.query(
         s("SELECT T.ReceivingItem, T.QtyReceived, T.Status, T.AveCostSource, T.AveCostRec, %1 AS "
           "KitCost, %2 AS PartCost FROM tbInvWDKitItemTransfer T WHERE T.RecordNumber = :r AND "
           "T.LineNo = :l ORDER BY T.ReceivingItem")
-            .arg(StockLedger::stockCostSql(s(":src"), s(":kit")),
-                 StockLedger::stockCostSql(s(":src"), s("T.ReceivingItem"))),
+            .arg(StockLedger::heldCostSql(s(":src"), s(":kit"), s(":when")),
+                 StockLedger::heldCostSql(s(":src"), s("T.ReceivingItem"), s(":when"))),
         values);
     const auto isSelf = [&row](const QVariantList &part) {
         return part.at(0).toString().compare(row.ReceivingItem, Qt::CaseInsensitive) == 0;
@@ -546,7 +557,7 @@ void reversePostedTransaction(Connection &conn, qint64 recordNumber, const QStri
     const QString refNum = h.text(s("TransNum")).trimmed();
     // The goods go back at what the location they leave holds them at, and keep that value.
     const bool locationCosts = StockLedger::locationsKeepAverageCost(conn);
-    for (Recordset line = linesToMove(conn, recordNumber, to, from); !line.isEOF();
+    for (Recordset line = linesToMove(conn, recordNumber, to, from, when); !line.isEOF();
          line.MoveNext()) {
         moveLine(conn, line, true, to, from, when, refNum, userId, locationCosts);
         moveLine(conn, line, false, from, to, when, refNum, userId, locationCosts);

@@ -8,9 +8,11 @@
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
 #include "reporting/engine/monitoring.h"
+#include "reporting/engine/worktables.h"
 #include "stock/card/stockledger.h"
 #include "support/booksaudit.h"
 #include "support/fixedclock.h"
+#include "support/reportwindows.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
 #include "transfers/transferposting.h"
@@ -19,6 +21,7 @@
 #include <QMap>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <random>
 #include <utility>
@@ -768,31 +771,35 @@ TEST_F(StockValueTest, APastPeriodIsValuedAtItsOwnAverages)
 }
 
 // A document dated back into March and posted after April's receipts moved the averages closes
-// March with its goods, through the postings themselves: a receipt at the fold of what was held
-// then (the location's, or with one average the hospital's) and what it cost, a transfer at what
-// the emergency room held the pieces at then (with one average nothing moves), a receipt's
-// correction unfolding what it takes back. Under switches 114 and 115 the card's amounts are the
-// lines' gross (a quarter above the net here), but the goods bring their net, as the averages
-// took them in. A box converted into 100 pieces later in March folded its 1,500 over what was
-// held before a receipt dated back; it folds them again over what was held with it. Every row of
-// the monitoring foots, and where locations keep their own average a receipt, a correction or a
-// conversion revalues nothing.
+// March and April as the same documents posted in date order do, column by column at every
+// location, through the postings themselves: a receipt at the fold of what was held then (the
+// location's, or with one average the hospital's) and what it cost, a transfer at what the
+// emergency room held the pieces at then (with one average nothing moves), a receipt's
+// correction unfolding what it takes back, a receipt under switch 215 over the hospital's stock
+// then, which every location holds the item at from its date. Under switches 114 and 115 the
+// card's amounts are the lines' gross (a quarter above the net here), but the goods bring their
+// net, as the averages took them in. A box converted into 100 pieces later in March folded its
+// 1,500 over what was held before a receipt dated back; it folds them again over what was held
+// with it. Every row of the monitoring foots, and where locations keep their own average only
+// switch 215 revalues.
 TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
 {
     const auto on = [](int month, int day) {
         return QDateTime(QDate(2026, month, day), QTime(8, 0));
     };
-    enum class Road { Receipt, Transfer, Correction, LaterConversion };
+    enum class Road { Receipt, Transfer, Correction, LaterConversion, AllLocations };
     const struct {
         const char *what;
         bool isCanConvert;
         Road road;
         const char *receiptSwitch;
-        // March's End Values at the emergency room and at the ward.
-        double room, ward;
+        // March's End Values at the emergency room and at the ward, and where locations keep
+        // their own average, what March revalued at the room (at the ward the opposite).
+        double room, ward, revalued = 0;
     } cases[] = {
         {"own averages, receipt", true, Road::Receipt, nullptr, 600.00, 400.00},
         {"one average, receipt", false, Road::Receipt, nullptr, 750.00, 250.00},
+        // The room's 10 left at 10 and arrived at the ward's 10 at 40: 500 / 20.
         {"own averages, transfer", true, Road::Transfer, nullptr, 100.00, 500.00},
         {"one average, transfer", false, Road::Transfer, nullptr, 200.00, 400.00},
         {"own averages, receipt at gross by switch 114", true, Road::Receipt, "114", 600.00,
@@ -810,62 +817,153 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
         // The hospital's (30 x 20 + 400) / 40 = 25, then (40 x 25 + 1,500) / 140.
         {"one average, later conversion", false, Road::LaterConversion, nullptr, 130 * 2500.0 / 140,
          10 * 2500.0 / 140},
+        // The hospital's 20 at 10 and 10 at 40 with 10 for 400 are 40 at 25 everywhere: the room
+        // received 600 and holds 750, the ward received 400 and holds 250.
+        {"own averages, receipt for every location by switch 215", true, Road::AllLocations,
+         nullptr, 750.00, 250.00, 150.00},
+    };
+    // March and April as the monitoring prints them, every column by month, item and location
+    // (the column's name in lower case, as either engine names it).
+    using Months = QMap<QString, QVariant>;
+    const auto printed = [&] {
+        Months out;
+        for (const int month : {3, 4}) {
+            MonitoringScope scope;
+            scope.period = monitoringPeriod(on(month, 1), on(month + 1, 1).addDays(-1), false);
+            const Recordset rs = monitoringRows(conn(), scope);
+            for (const QVariantList &row : rs.rows())
+                for (int c = 0; c < rs.fields().size(); ++c)
+                    out.insert(s("%1 %2 %3 %4")
+                                   .arg(month)
+                                   .arg(row.at(rs.indexOf(s("ItemID"))).toString(),
+                                        row.at(rs.indexOf(s("LocationID"))).toString(),
+                                        rs.fields().at(c).toLower()),
+                               row.at(c));
+        }
+        return out;
     };
     for (const auto &k : cases) {
-        SCOPED_TRACE(k.what);
-        reset(k.isCanConvert);
-        if (k.receiptSwitch) {
-            receiptSwitches = {QLatin1String(k.receiptSwitch)};
-            gross = 1.25;
+        std::optional<Months> inOrder;
+        for (const bool backDated : {false, true}) {
+            SCOPED_TRACE(std::string(k.what) + (backDated ? ", dated back" : ", in date order"));
+            reset(k.isCanConvert);
+            if (k.receiptSwitch) {
+                receiptSwitches = {QLatin1String(k.receiptSwitch)};
+                gross = 1.25;
+            }
+            qint64 corrected = 0;
+            struct Step {
+                QDateTime at;
+                std::function<qint64()> post;
+            };
+            QList<Step> steps = {
+                {on(3, 1), [&] { return receive("4", "912", 20, 1, 200, 0, on(3, 1)); }},
+                {on(3, 2), [&] { return receive("3", "912", 10, 1, 400, 0, on(3, 2)); }},
+            };
+            if (k.road == Road::Correction)
+                steps.append({on(3, 5), [&] {
+                                  return corrected = receive("4", "912", 10, 1, 400, 0, on(3, 5));
+                              }});
+            if (k.road == Road::LaterConversion) {
+                steps.append(
+                    {on(3, 1), [&] { return receive("4", "911", 1, 1, 1500, 0, on(3, 1)); }});
+                steps.append({on(3, 20), [&]() -> qint64 {
+                                  ConversionSave save;
+                                  save.SourceItemID = s("911");
+                                  save.LocationID = s("4");
+                                  save.DocumentNumber = save.ProposedNumber = s("1");
+                                  save.TransDate = on(3, 20);
+                                  save.TargetItemID = s("912");
+                                  save.Quantity = 1;
+                                  save.Received = 100;
+                                  save.UserID = s("E2");
+                                  return saveConversion(conn(), save).Refusal.isEmpty() ? 1 : 0;
+                              }});
+            }
+            steps.append({on(4, 2), [&] { return receive("4", "912", 10, 1, 1000, 0, on(4, 2)); }});
+            steps.append({on(4, 2), [&] { return receive("3", "912", 10, 1, 1000, 0, on(4, 2)); }});
+            // The one document dated back, last.
+            switch (k.road) {
+            case Road::Transfer:
+                steps.append({on(3, 28), [&] { return transfer("4", "3", "912", 10, on(3, 28)); }});
+                break;
+            case Road::Correction:
+                steps.append({on(3, 10), [&] {
+                                  return receive("4", "912", 4, 1, 160, corrected, on(3, 10));
+                              }});
+                break;
+            case Road::AllLocations:
+                steps.append({on(3, 10),
+                              [&] { return receive("4", "912", 10, 1, 400, 0, on(3, 10), true); }});
+                break;
+            case Road::Receipt:
+            case Road::LaterConversion:
+                steps.append(
+                    {on(3, 10), [&] { return receive("4", "912", 10, 1, 400, 0, on(3, 10)); }});
+                break;
+            }
+            if (!backDated)
+                std::stable_sort(steps.begin(), steps.end(),
+                                 [](const Step &a, const Step &b) { return a.at < b.at; });
+            for (const Step &step : steps)
+                ASSERT_NE(step.post(), 0) << step.at.toString(Qt::ISODate).toStdString();
+
+            const Months months = printed();
+            QMap<QString, double> ending;
+            for (auto it = months.cbegin(); it != months.cend(); ++it) {
+                if (!it.key().endsWith(s(" endingvalue")))
+                    continue;
+                const QString row = it.key().chopped(int(strlen(" endingvalue")));
+                const auto at = [&](const char *column) {
+                    return months.value(row + QLatin1Char(' ') + s(column).toLower()).toDouble();
+                };
+                SCOPED_TRACE(row.toStdString());
+                EXPECT_NEAR(at("BeginningValue") + at("ReceivedValue") - at("IssuedValue") +
+                                at("AdjustedValue") + at("RevaluedValue"),
+                            at("EndingValue"), 0.005);
+                const QString location = row.section(QLatin1Char(' '), 2, 2);
+                const bool march = row.startsWith(s("3 "));
+                if (k.isCanConvert)
+                    EXPECT_NEAR(at("RevaluedValue"),
+                                march && row.contains(s(" 912 ")) && k.road == Road::AllLocations
+                                    ? (location == s("4") ? k.revalued : -k.revalued)
+                                    : 0,
+                                0.005);
+                if (march && row.contains(s(" 912 ")))
+                    ending[location] = at("EndingValue");
+            }
+            EXPECT_NEAR(ending.value(s("4")), k.room, 0.005);
+            EXPECT_NEAR(ending.value(s("3")), k.ward, 0.005);
+            if (!inOrder) {
+                inOrder = months;
+                continue;
+            }
+            // March of the revaluation dated back, as the monitoring report prints it, for a
+            // person to look at.
+            if (k.road == Road::AllLocations) {
+                MonitoringScope march;
+                march.period = monitoringPeriod(on(3, 1), on(3, 31), false);
+                MonitoringReport(conn(), march);
+                setProgramFolder(QStringLiteral(ZEV_PROGRAM_FOLDER));
+                OpenMainReport(GetReportPath(s("rptMonitor.rpt")),
+                               {s("ALL LOCATIONS"), s("01-Mar-2026  to 31-Mar-2026")});
+                ASSERT_TRUE(CurrentReport);
+                keepPdf(*CurrentReport, s("rptMonitor-revalued-in-a-closed-month"));
+            }
+            EXPECT_EQ(months.keys(), inOrder->keys());
+            for (auto it = months.cbegin(); it != months.cend(); ++it) {
+                // Today's selling price, not a figure of the month.
+                if (it.key().endsWith(s(" sellingpriceout")))
+                    continue;
+                const QVariant was = inOrder->value(it.key());
+                bool number = false;
+                const double value = it.value().toDouble(&number);
+                if (number && !it.value().isNull())
+                    EXPECT_NEAR(value, was.toDouble(), 0.005) << it.key().toStdString();
+                else
+                    EXPECT_EQ(it.value().toString(), was.toString()) << it.key().toStdString();
+            }
         }
-        ASSERT_NE(receive("4", "912", 20, 1, 200, 0, on(3, 1)), 0);
-        ASSERT_NE(receive("3", "912", 10, 1, 400, 0, on(3, 2)), 0);
-        qint64 corrected = 0;
-        if (k.road == Road::Correction)
-            ASSERT_NE(corrected = receive("4", "912", 10, 1, 400, 0, on(3, 5)), 0);
-        if (k.road == Road::LaterConversion) {
-            ASSERT_NE(receive("4", "911", 1, 1, 1500, 0, on(3, 1)), 0);
-            ConversionSave save;
-            save.SourceItemID = s("911");
-            save.LocationID = s("4");
-            save.DocumentNumber = save.ProposedNumber = s("1");
-            save.TransDate = on(3, 20);
-            save.TargetItemID = s("912");
-            save.Quantity = 1;
-            save.Received = 100;
-            save.UserID = s("E2");
-            ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
-        }
-        ASSERT_NE(receive("4", "912", 10, 1, 1000, 0, on(4, 2)), 0);
-        ASSERT_NE(receive("3", "912", 10, 1, 1000, 0, on(4, 2)), 0);
-        switch (k.road) {
-        case Road::Transfer:
-            ASSERT_NE(transfer("4", "3", "912", 10, on(3, 28)), 0);
-            break;
-        case Road::Correction:
-            ASSERT_NE(receive("4", "912", 4, 1, 160, corrected, on(3, 10)), 0);
-            break;
-        case Road::Receipt:
-        case Road::LaterConversion:
-            ASSERT_NE(receive("4", "912", 10, 1, 400, 0, on(3, 10)), 0);
-            break;
-        }
-        MonitoringScope march;
-        march.period = monitoringPeriod(on(3, 1), on(3, 31), false);
-        QMap<QString, double> ending;
-        for (Recordset rs = monitoringRows(conn(), march); !rs.isEOF(); rs.MoveNext()) {
-            EXPECT_NEAR(rs.number("BeginningValue") + rs.number("ReceivedValue") -
-                            rs.number("IssuedValue") + rs.number("AdjustedValue") +
-                            rs.number("RevaluedValue"),
-                        rs.number("EndingValue"), 0.005);
-            if (k.isCanConvert && k.road != Road::Transfer)
-                EXPECT_NEAR(rs.number("RevaluedValue"), 0, 0.005)
-                    << rs.text("LocationID").toStdString();
-            if (rs.text("ItemID") == s("912"))
-                ending[rs.text("LocationID")] = rs.number("EndingValue");
-        }
-        EXPECT_NEAR(ending.value(s("4")), k.room, 0.005);
-        EXPECT_NEAR(ending.value(s("3")), k.ward, 0.005);
     }
 }
 
@@ -1665,10 +1763,24 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     continue;
                 const std::pair<double, double> target{onHandAt(to, item), heldAt(to, item)};
                 what = s("transfer of %1 %2 from %3 to %4").arg(qty).arg(item, loc, to);
+                // Dated before rows of the source's card, the goods leave at what it held them
+                // at then: its row's stamp by that moment.
+                const double leaving =
+                    conn()
+                        .scalar(s("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE "
+                                  "ItemID = :i AND LocationID = :l AND TransDate > :t) THEN "
+                                  "(SELECT BalanceCost FROM tbInvStockCard WHERE ItemID = :i AND "
+                                  "LocationID = :l AND TransDate <= :t ORDER BY TransDate DESC, "
+                                  "StockCardID DESC LIMIT 1) END"),
+                                {{"i", QLatin1String(item)},
+                                 {"l", QLatin1String(loc)},
+                                 {"t", StockLedger::moment(clock)}},
+                                heldBefore)
+                        .toDouble();
                 if (const qint64 r = transfer(loc, to, item, qty, clock)) {
                     transfers << std::pair{r, item};
                     if (isCanConvert)
-                        expected = settled(target, heldBefore);
+                        expected = settled(target, leaving);
                 }
                 break;
             }

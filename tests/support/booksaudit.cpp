@@ -143,7 +143,8 @@ const char *const kPostgresSetUp[] = {
 // upgrade) is not audited.
 const char *const kProbe =
     "SELECT i.OnHand, i.AverageCost, i.LastZevororozCount, v.AverageCost, m.AverageCost, "
-    "c.BalanceCost, c.isAds, c.Amount, c.NetCost, h.IsCanConvert FROM tbInvent i, "
+    "c.BalanceCost, c.isAds, c.Amount, c.FoldedAmount, c.NetCost, h.IsCanConvert FROM "
+    "tbInvent i, "
     "vwInvStockCost v, tbInvMaster m, tbInvStockCard c, tbHospitalInfo h WHERE 1 = 0";
 
 bool run(Connection &conn, const QString &sql)

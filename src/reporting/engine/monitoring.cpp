@@ -79,6 +79,15 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
     const QString heldAnywhere =
         QStringLiteral("(SELECT S.BalanceCost FROM tbInvStockCard S WHERE S.ItemID = A.ItemID AND "
                        "S.TransDate < %1 ORDER BY S.TransDate DESC, S.StockCardID DESC LIMIT 1)");
+    // Where locations keep their own, a receipt under switch 215 set every location's: the stamp
+    // of the item's newest such receipt before %1 that is newer than the location's row of
+    // moment %2 and key %3 (none: the row's own), through the index of such rows; asked per row
+    // only where the card holds such a receipt at all (one step of that index, once).
+    const QString revalued = QStringLiteral(
+        "CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard RX WHERE RX.Revalues = 1) THEN (SELECT "
+        "R.BalanceCost FROM tbInvStockCard R WHERE R.ItemID = A.ItemID AND R.Revalues = 1 AND "
+        "R.TransDate < %1 AND (%2 IS NULL OR R.TransDate > %2 OR (R.TransDate = %2 AND "
+        "R.StockCardID > %3)) ORDER BY R.TransDate DESC, R.StockCardID DESC LIMIT 1) END");
     // The period's rows numbered from the newest of each item and location: the newest one's
     // balance closes the period, read in the same pass as the sums by code; each row sees the
     // balance the one before it left, so a count's change is its balance less that.
@@ -123,7 +132,8 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
             "WITH A AS MATERIALIZED (SELECT I.ItemID, I.LocationID, I.OnHand, V.AverageCost, "
             "I.MaxStockLevel, I.MinStockLevel, I.ExpiryDate, I.SellingPriceOut, P.PU, P.RT, "
             "P.RS, P.WD, P.PH, P.CS, P.PC, P.CC, P.LastConsumption, P.LastBalance, P.LastCost, "
-            "P.ValueIn, P.ValueOut, P.ValueAdjusted, P.FirstCount, P.FirstCountCost, "
+            "P.LastDate, P.LastID, P.ValueIn, P.ValueOut, P.ValueAdjusted, P.FirstCount, "
+            "P.FirstCountCost, "
             "P.ItemID AS MovedItemID, ") +
         opening +
         QStringLiteral(" AS OpeningID FROM tbInvent I JOIN vwInvStockCost V ON V.LocationID = "
@@ -135,11 +145,14 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         QStringLiteral(", ") + sumOf("CC") +
         QStringLiteral(", MAX(S.Consumption_Date) AS LastConsumption, ") +
         lastOf.arg(QLatin1String("Balance")) + QStringLiteral(" AS LastBalance, ") +
-        lastOf.arg(QLatin1String("BalanceCost")) +
-        QStringLiteral(" AS LastCost, SUM(S.ValueIn) AS ValueIn, SUM(S.ValueOut) AS ValueOut, ") +
+        lastOf.arg(QLatin1String("BalanceCost")) + QStringLiteral(" AS LastCost, ") +
+        lastOf.arg(QLatin1String("TransDate")) + QStringLiteral(" AS LastDate, ") +
+        lastOf.arg(QLatin1String("StockCardID")) +
+        QStringLiteral(" AS LastID, SUM(S.ValueIn) AS ValueIn, SUM(S.ValueOut) AS ValueOut, ") +
         valueAdjusted +
         QStringLiteral(" FROM (SELECT S.ItemID, S.LocationID, S.SummaryCode, S.Quantity, "
-                       "S.Consumption_Date, S.Balance, S.BalanceCost, S.AverageCost, S.isAds, ") +
+                       "S.Consumption_Date, S.Balance, S.BalanceCost, S.AverageCost, S.isAds, "
+                       "S.TransDate, S.StockCardID, ") +
         valueIn + QStringLiteral(" AS ValueIn, ") + valueOut +
         QStringLiteral(" AS ValueOut, ROW_NUMBER() ") + newestFirst +
         QStringLiteral(" AS Newest, LEAD(S.Balance) ") + newestFirst +
@@ -151,11 +164,11 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
         items +
         QStringLiteral(
             "), B AS MATERIALIZED (SELECT A.*, O.Balance AS OpeningBalance, "
-            "O.Consumption_Date AS OpeningExpiry, CASE WHEN %1 THEN O.BalanceCost "
-            "WHEN A.OpeningID IS NOT NULL THEN %2 END AS OpeningCost, "
+            "O.Consumption_Date AS OpeningExpiry, CASE WHEN %1 THEN COALESCE(%4, "
+            "O.BalanceCost) WHEN A.OpeningID IS NOT NULL THEN %2 END AS OpeningCost, "
             "CASE WHEN :mon_over = 1 THEN COALESCE(CASE WHEN NOT %1 THEN %3 "
-            "WHEN A.MovedItemID IS NULL THEN O.BalanceCost ELSE A.LastCost END, A.AverageCost) "
-            "ELSE A.AverageCost END AS EndCost "
+            "WHEN A.MovedItemID IS NULL THEN COALESCE(%5, O.BalanceCost) ELSE COALESCE(%6, "
+            "A.LastCost) END, A.AverageCost) ELSE A.AverageCost END AS EndCost "
             "FROM A "
             "LEFT JOIN tbInvStockCard O ON O.StockCardID = A.OpeningID "
             "WHERE A.OpeningID IS NOT NULL OR A.MovedItemID IS NOT NULL"
@@ -165,7 +178,13 @@ MonitoringSql monitoringSelect(const MonitoringScope &scope)
             "COALESCE(B.OpeningBalance, B.OnHand, 0) ELSE COALESCE(B.LastBalance, B.OnHand, 0) "
             "END AS ClosingQuantity FROM B")
             .arg(ownAverages, heldAnywhere.arg(QStringLiteral(":mon_from")),
-                 heldAnywhere.arg(QStringLiteral(":mon_until"))) +
+                 heldAnywhere.arg(QStringLiteral(":mon_until")),
+                 revalued.arg(QStringLiteral(":mon_from"), QStringLiteral("O.TransDate"),
+                              QStringLiteral("O.StockCardID")),
+                 revalued.arg(QStringLiteral(":mon_until"), QStringLiteral("O.TransDate"),
+                              QStringLiteral("O.StockCardID")),
+                 revalued.arg(QStringLiteral(":mon_until"), QStringLiteral("A.LastDate"),
+                              QStringLiteral("A.LastID"))) +
         QStringLiteral(
             ") SELECT X.*, ROUND(CAST(X.EndingValue - X.BeginningValue - X.ReceivedValue + "
             "X.IssuedValue - X.AdjustedValue AS NUMERIC), 2) AS RevaluedValue FROM ("

@@ -193,17 +193,36 @@ QString laterRowsSql(const QString &item, const QString &location, const QString
 }
 
 // The stamp of the item's newest row before the row dated `moment` whose key is `id` (rows of
-// one moment in the order they were written), at `location` or, where that is empty, at any
-// location: one step of an index of the item.
+// one moment in the order they were written; an empty `id`: every row of that moment), at
+// `location` or, where that is empty, at any location: one step of an index of the item. At a
+// location, a receipt under switch 215 newer than the location's row set what it held: its
+// stamp then (one step of the index of such rows).
 QString stampBeforeSql(const QString &item, const QString &location, const QString &moment,
                        const QString &id)
 {
-    return QStringLiteral("(SELECT sb.BalanceCost FROM tbInvStockCard sb WHERE sb.ItemID = %1%2 "
-                          "AND sb.TransDate <= %3 AND (sb.TransDate < %3 OR sb.StockCardID < %4) "
-                          "ORDER BY sb.TransDate DESC, sb.StockCardID DESC LIMIT 1)")
-        .arg(item,
-             location.isEmpty() ? QString() : QStringLiteral(" AND sb.LocationID = ") + location,
-             moment, id);
+    const auto before = [&](const char *alias) {
+        return QStringLiteral("%1.TransDate <= %2%3")
+            .arg(QLatin1String(alias), moment,
+                 id.isEmpty() ? QString()
+                              : QStringLiteral(" AND (%1.TransDate < %2 OR %1.StockCardID < %3)")
+                                    .arg(QLatin1String(alias), moment, id));
+    };
+    const QString own =
+        QStringLiteral("(SELECT sb.BalanceCost FROM tbInvStockCard sb WHERE sb.ItemID = %1%2 AND "
+                       "%3 ORDER BY sb.TransDate DESC, sb.StockCardID DESC LIMIT 1)")
+            .arg(item,
+                 location.isEmpty() ? QString()
+                                    : QStringLiteral(" AND sb.LocationID = ") + location,
+                 before("sb"));
+    if (location.isEmpty())
+        return own;
+    return QStringLiteral("COALESCE((SELECT sr.BalanceCost FROM tbInvStockCard sr WHERE sr.ItemID "
+                          "= %1 AND sr.Revalues = 1 AND %3 AND NOT EXISTS (SELECT 1 FROM "
+                          "tbInvStockCard sl WHERE sl.ItemID = %1 AND sl.LocationID = %2 AND %4 "
+                          "AND (sl.TransDate > sr.TransDate OR (sl.TransDate = sr.TransDate AND "
+                          "sl.StockCardID > sr.StockCardID))) ORDER BY sr.TransDate DESC, "
+                          "sr.StockCardID DESC LIMIT 1), %5)")
+        .arg(item, location, before("sr"), before("sl"), own);
 }
 
 // Column Later: whether the card holds rows of the item dated after :t at the location (1),
@@ -252,6 +271,8 @@ struct Written {
     // Whether the card has rows dated after it at its location.
     bool later = false;
     Dated dated = Dated::Present;
+    // Whether it has any, at any location.
+    bool laterAnywhere = false;
 };
 
 // The INSERT of a movement's row and the values it takes, its balance :bal and its first
@@ -262,10 +283,10 @@ const QString kRowInsert = QStringLiteral(
     "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, RefNum, SummaryCode, "
     "ItemType, Quantity, Balance, UserID, TargetLocationID, NetCost, Amount, AverageCost, "
     "ListCost, Consumption_Date, LotNumber, Packing, isAds, VAT, RRecordNumber, "
-    "SequenceNumber, FoldedAmount, BalanceCost) ");
-const QString kRowValues =
-    QStringLiteral(":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
-                   ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq, :folded, %1");
+    "SequenceNumber, Revalues, FoldedAmount, BalanceCost) ");
+const QString kRowValues = QStringLiteral(
+    ":loc, :item, :t, :ref, :code, 'P', :qty, :bal, :user, :target, :net, :amount, "
+    ":avg, :list, :expiry, :lot, :packing, :ads, :vat, :rr, :seq, :rev, :folded, %1");
 
 Params rowParams(const Rule &r, const Movement &m)
 {
@@ -289,6 +310,7 @@ Params rowParams(const Rule &r, const Movement &m)
             {p("rr"), orNull(m.RRecordNumber)},
             {p("seq"), orNull(m.SequenceNumber)},
             {p("folded"), orNull(m.FoldedAmount)},
+            {p("rev"), m.RevaluesAllLocations ? QVariant(1) : QVariant()},
             {p("bc"), m.ExpectedCost.isNull() ? orNull(m.AverageCost) : m.ExpectedCost}};
 }
 
@@ -344,6 +366,7 @@ Written written(Connection &conn, const Recordset &rs, const Movement &m)
 {
     const int later = rs.value(p("Later")).toInt();
     Written out{rs.value(p("StockCardID")).toLongLong(), (later & 1) != 0};
+    out.laterAnywhere = later != 0;
     if (later & 2)
         out.dated = Dated::PastAnywhere;
     else if (later & 1)
@@ -397,110 +420,166 @@ std::optional<double> foldedValue(Code code, const Movement &m, bool atLocation)
     return std::nullopt;
 }
 
+// The item's last card balance at `location` up to the row dated `moment` keyed `id` (with it,
+// or only before it), as an SQL expression: one step of the item's index.
+QString lastBalanceSql(const QString &location, const QString &moment, const QString &id,
+                       bool withIt)
+{
+    return QStringLiteral("(SELECT hb.Balance FROM tbInvStockCard hb WHERE hb.ItemID = :item AND "
+                          "hb.LocationID = %1 AND hb.TransDate <= %2 AND (hb.TransDate < %2 OR "
+                          "hb.StockCardID %4 %3) ORDER BY hb.TransDate DESC, hb.StockCardID DESC "
+                          "LIMIT 1)")
+        .arg(location, moment, id, withIt ? QStringLiteral("<=") : QStringLiteral("<"));
+}
+
 // What the item's other locations held just before the row :id at :loc dated :t, as an SQL
 // expression: each one's last card balance by then.
 QString heldElsewhereSql()
 {
-    return p("(SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT (SELECT hb.Balance FROM "
-             "tbInvStockCard hb WHERE hb.ItemID = :item AND hb.LocationID = hi.LocationID AND "
-             "hb.TransDate <= :t AND (hb.TransDate < :t OR hb.StockCardID < :id) ORDER BY "
-             "hb.TransDate DESC, hb.StockCardID DESC LIMIT 1) AS Balance FROM tbInvent hi WHERE "
-             "hi.ItemID = :item AND hi.LocationID <> :loc) z)");
+    return QStringLiteral("(SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT %1 AS Balance FROM "
+                          "tbInvent hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z)")
+        .arg(lastBalanceSql(p("hi.LocationID"), p(":t"), p(":id"), false));
 }
 
-// The rows after a row dated before others whose goods it folded held the stamp before it; they
-// take its new one, up to the next row that folded goods of its own. A later fold (below) folded
-// its goods over the old stamp, so it folds them again over the new one, and the rows after it
-// take that in turn, until a fold comes out as it stood (with one average a converted arrival,
-// whose stamp differs, and the rows after it keep theirs: the card does not tell it from a plain
-// transfer). One stretch and one fold per statement, each through the item's index.
-void restampAfter(Connection &conn, const Movement &m, const Written &row)
+// Where locations keep their own average, the goods a row folded into its location's, as SQL
+// conditions over `d`'s columns, and what they brought: a receipt's (a correction's taken back),
+// a transfer in's and a converted arrival's at the cost it came at.
+const QString kFoldsHereSql =
+    QStringLiteral("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND d.Quantity <> 0) OR "
+                   "(d.SummaryCode = 'RT' AND d.Quantity > 0))");
+const QString kBroughtSql = QStringLiteral(
+    "COALESCE(d.FoldedAmount, CASE WHEN d.SummaryCode = 'PU' THEN COALESCE(d.Amount, d.Quantity * "
+    "d.NetCost) ELSE d.Quantity * d.AverageCost END)");
+
+// Which rows refoldAfter walks: the location's (where locations keep their own average), every
+// location's each on its own, or with one average the hospital's as one card.
+enum class Refold { OneLocation, EveryLocation, Hospital };
+
+// The rows of the item after the row :id dated :t take what their location (with one average,
+// the hospital) held a unit at then: the stamp just after that row, carried on, and folded
+// again by foldAverage's rule at each row whose goods the posting folded, over what was held
+// just before it (its location's balance, or the hospital's: each location's last balance);
+// a later receipt under switch 215 keeps its own. One statement that walks the card from row to
+// row through the item's indexes, whatever the number of rows and locations.
+void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
 {
-    const bool atLocation = row.dated == Dated::PastAtLocation;
-    const auto after = [atLocation](const char *alias) {
-        return QStringLiteral("%1.ItemID = :item AND %1.TransDate >= :t AND (%1.TransDate > :t OR "
-                              "%1.StockCardID > :id)%2")
-            .arg(QLatin1String(alias),
-                 atLocation ? QStringLiteral(" AND %1.LocationID = :loc").arg(QLatin1String(alias))
-                            : QString());
+    const bool hospital = scope == Refold::Hospital;
+    const auto after = [&](const QString &moment, const QString &key, const QString &location) {
+        return QStringLiteral(
+                   "(SELECT f.StockCardID FROM tbInvStockCard f WHERE f.ItemID = :item%1 "
+                   "AND f.TransDate >= %2 AND (f.TransDate > %2 OR f.StockCardID > %3) "
+                   "ORDER BY f.TransDate, f.StockCardID LIMIT 1)")
+            .arg(location.isEmpty() ? QString() : QStringLiteral(" AND f.LocationID = ") + location,
+                 moment, key);
     };
-    // Goods a later posting folded, and what they brought: a receipt's (a correction's taken
-    // back) and a converted arrival's; where locations keep their own average also a transfer
-    // in's, at the cost it came at. A converted arrival carries what it brought.
+    // The last balance at location `location` up to the row d (with it, or before it).
+    const auto balanceAt = [](const QString &location, bool withIt) {
+        return lastBalanceSql(location, p("d.TransDate"), p("d.StockCardID"), withIt);
+    };
     const QString folds =
-        atLocation ? p("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND d.Quantity <> 0) "
-                       "OR (d.SummaryCode = 'RT' AND d.Quantity > 0))")
-                   : p("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND d.Quantity <> 0) "
-                       "OR (d.SummaryCode = 'RT' AND d.Quantity > 0 AND d.FoldedAmount IS NOT "
-                       "NULL))");
-    const QString brought = p("COALESCE(d.FoldedAmount, CASE WHEN d.SummaryCode = 'PU' THEN "
-                              "COALESCE(d.Amount, d.Quantity * d.NetCost) ELSE d.Quantity * "
-                              "d.AverageCost END)");
-    Params at{{p("item"), m.ItemID},
-              {p("loc"), m.LocationID},
-              {p("t"), m.TransDate},
-              {p("id"), row.stockCardId}};
-    QVariant old = conn.scalar(
-        QStringLiteral("SELECT %1")
-            .arg(stampBeforeSql(p(":item"), atLocation ? p(":loc") : QString(), p(":t"), p(":id"))),
-        at);
-    double stamp =
-        conn.scalar(p("SELECT BalanceCost FROM tbInvStockCard WHERE StockCardID = :id"), at)
-            .toDouble();
-    const auto same = [](double a, double b) { return std::abs(a - b) < 5e-7; };
-    for (;;) {
-        if (old.isNull())
-            return;
-        Params stretch = at;
-        stretch.insert(p("old"), old);
-        const Recordset next = conn.query(
-            QStringLiteral(
-                "SELECT d.StockCardID, d.TransDate, d.LocationID, d.Quantity, d.Balance, "
-                "d.BalanceCost, CASE WHEN %2 THEN %3 END AS Brought FROM tbInvStockCard d "
-                "WHERE %1 AND (d.BalanceCost IS NULL OR d.BalanceCost <> :old OR %2) ORDER BY "
-                "d.TransDate, d.StockCardID LIMIT 1")
-                .arg(after("d"), folds, brought),
-            stretch);
-        stretch.insert(p("new"), stamp);
-        QString until;
-        if (!next.isEOF()) {
-            stretch.insert(p("nt"), next.value(p("TransDate")));
-            stretch.insert(p("nid"), next.value(p("StockCardID")));
-            until = p(" AND (TransDate < :nt OR (TransDate = :nt AND StockCardID < :nid))");
-        }
-        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = :new WHERE %1 AND "
-                                    "BalanceCost = :old%2")
-                         .arg(after("tbInvStockCard"), until),
-                     stretch);
-        if (next.isEOF() || next.isNull(p("Brought")))
-            return;
-        // What was held just before the receipt: its location's, or with one average the
-        // hospital's, each other location's last balance by then.
-        const Params fold{{p("item"), m.ItemID},
-                          {p("loc"), next.value(p("LocationID"))},
-                          {p("t"), next.value(p("TransDate"))},
-                          {p("id"), next.value(p("StockCardID"))}};
-        double held = next.number(p("Balance")) - next.number(p("Quantity"));
-        if (!atLocation)
-            held +=
-                conn.scalar(QStringLiteral("SELECT %1").arg(heldElsewhereSql()), fold).toDouble();
-        const double folded =
-            foldAverage(held, stamp, next.number(p("Quantity")), next.number(p("Brought")));
-        const double was = next.number(p("BalanceCost"));
-        if (same(folded, was))
-            return;
-        Params refold = fold;
-        refold.insert(p("c"), folded);
-        conn.execute(p("UPDATE tbInvStockCard SET BalanceCost = :c WHERE StockCardID = :id"),
-                     refold);
-        old = next.value(p("BalanceCost"));
-        stamp =
-            conn.scalar(p("SELECT BalanceCost FROM tbInvStockCard WHERE StockCardID = :id"), refold)
-                .toDouble();
-        at = fold;
-        if (atLocation)
-            at.insert(p("loc"), m.LocationID);
-    }
+        hospital ? QStringLiteral("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND "
+                                  "d.Quantity <> 0) OR (d.SummaryCode = 'RT' AND d.Quantity > 0 "
+                                  "AND d.FoldedAmount IS NOT NULL))")
+                 : kFoldsHereSql;
+    const QString held = hospital ? p("(%1 - d.Quantity)") : p("(d.Balance - d.Quantity)");
+    const auto step = [&](const QString &previous, const QString &heldNow) {
+        return QStringLiteral("CAST(CASE WHEN d.Revalues = 1 THEN d.BalanceCost WHEN %1 THEN %2 "
+                              "ELSE %3 END AS NUMERIC)")
+            .arg(folds,
+                 foldAverageSql(hospital ? QString(held).arg(heldNow) : held,
+                                QStringLiteral("(%1 * 1.0)").arg(previous), p("d.Quantity"),
+                                kBroughtSql),
+                 previous);
+    };
+    const QString start =
+        QStringLiteral("COALESCE(%1, %2)")
+            .arg(stampBeforeSql(p(":item"), hospital ? QString() : p("d.LocationID"),
+                                p("d.TransDate"), p("d.StockCardID")),
+                 stockCostSql(p("d.LocationID"), p(":item")));
+    // With one average, the hospital's on hand after the row: every location's last balance
+    // first, then the step each row's location took.
+    const QString hospitalThen =
+        QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM tbInvent hi WHERE hi.ItemID = :item)")
+            .arg(balanceAt(p("hi.LocationID"), true));
+    const QString hospitalNext = QStringLiteral("r.H + d.Balance - COALESCE(%1, 0)")
+                                     .arg(balanceAt(p("d.LocationID"), false));
+    const QString first =
+        hospital
+            ? QStringLiteral("d.StockCardID = %1").arg(after(p(":t"), p(":id"), QString()))
+            : QStringLiteral("d.StockCardID IN (SELECT %1 FROM tbInvent hl WHERE hl.ItemID = "
+                             ":item%2)")
+                  .arg(after(p(":t"), p(":id"), p("hl.LocationID")),
+                       scope == Refold::OneLocation ? p(" AND hl.LocationID = :loc") : QString());
+    const QString hospitalFirst = hospital ? hospitalThen : p("0");
+    conn.execute(
+        QStringLiteral(
+            "WITH RECURSIVE r AS (SELECT d.StockCardID AS Id, d.LocationID AS Loc, d.TransDate AS "
+            "T, CAST(%1 AS NUMERIC) AS H, %2 AS Cost FROM tbInvStockCard d WHERE %3 UNION ALL "
+            "SELECT d.StockCardID, d.LocationID, d.TransDate, CAST(%4 AS NUMERIC), %5 FROM r JOIN "
+            "tbInvStockCard d ON d.StockCardID = %6) UPDATE tbInvStockCard SET BalanceCost = "
+            "r.Cost FROM r WHERE tbInvStockCard.StockCardID = r.Id AND tbInvStockCard.BalanceCost "
+            "IS DISTINCT FROM r.Cost")
+            .arg(hospitalFirst, step(start, hospitalFirst), first, hospital ? hospitalNext : p("0"),
+                 step(p("r.Cost"), hospital ? hospitalNext : p("0")),
+                 after(p("r.T"), p("r.Id"), hospital ? QString() : p("r.Loc"))),
+        {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}, {p("id"), id}});
+}
+
+// A receipt under switch 215 dated before other rows of the item: its goods fold over the
+// hospital's stock as it stood then (each location's balance at what it held a unit at, as the
+// posting folds the master's over it), every location holds the item at that from its date
+// on, and the rows after it fold again over it. Today every location takes the master's, as
+// the switch asks of the posting.
+void foldOverHospital(Connection &conn, const Movement &m, const Written &row, double balance)
+{
+    const std::optional<double> value = foldedValue(Code::PU, m, false);
+    if (!value)
+        return;
+    const Params values{{p("item"), m.ItemID}, {p("loc"), m.LocationID},
+                        {p("t"), m.TransDate}, {p("id"), row.stockCardId},
+                        {p("bal"), balance},   {p("q"), m.Quantity},
+                        {p("v"), *value}};
+    const QString here = stampBeforeSql(p(":item"), p(":loc"), p(":t"), p(":id"));
+    // The other locations' balances just before it, and their value at what each held a unit at.
+    const QString others =
+        QStringLiteral("(SELECT COALESCE(SUM(z.B), 0) AS H, COALESCE(SUM(z.B * COALESCE(z.S, 0)), "
+                       "0) AS V FROM (SELECT %1 AS B, %2 AS S FROM tbInvent hi WHERE hi.ItemID = "
+                       ":item AND hi.LocationID <> :loc) z) o")
+            .arg(lastBalanceSql(p("hi.LocationID"), p(":t"), p(":id"), false),
+                 stampBeforeSql(p(":item"), p("hi.LocationID"), p(":t"), p(":id")));
+    const QString held = p("(CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC))");
+    conn.execute(
+        QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal, BalanceCost = (SELECT %1 FROM "
+                       "(SELECT %2 + o.H AS H, %2 * COALESCE(%3, 0) + o.V AS V, COALESCE(%3, %4) "
+                       "AS C FROM %5) x) WHERE StockCardID = :id")
+            .arg(foldAverageSql(p("x.H"),
+                                p("(CASE WHEN x.H > 0 AND x.V > 0 THEN x.V * 1.0 / x.H ELSE x.C "
+                                  "END)"),
+                                p("CAST(:q AS NUMERIC)"), p("CAST(:v AS NUMERIC)")),
+                 held, here, stockCostSql(p(":loc"), p(":item")), others),
+        values);
+    refoldAfter(conn, m, row.stockCardId, Refold::EveryLocation);
+}
+
+// Where locations keep their own average, goods that left a location on a date before other rows
+// of its card left at what it held them at then (a move to another location or into another
+// item) and took out that value, not today's: its average moves so that its stock today is worth
+// what it was less that. The rows after it fold again over the balances it left.
+void leftBefore(Connection &conn, const Movement &m, qint64 id, const Stock &s)
+{
+    if (m.AverageCost.isNull() || s.onHand <= 0)
+        return;
+    conn.execute(
+        p("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = ((OnHand + CAST(:q AS "
+          "NUMERIC)) * AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / OnHand "
+          "WHERE LocationID = :loc AND ItemID = :item AND COALESCE(AverageCost, 0) > 0 AND "
+          "ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND (OnHand + CAST(:q AS NUMERIC)) * "
+          "AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC) > 0"),
+        {{p("loc"), m.LocationID},
+         {p("item"), m.ItemID},
+         {p("q"), m.Quantity},
+         {p("c"), m.AverageCost.toDouble()}});
+    refoldAfter(conn, m, id, Refold::OneLocation);
 }
 
 // Writes the balance of a movement's row dated before others and stamps it with what its
@@ -510,7 +589,7 @@ void restampAfter(Connection &conn, const Movement &m, const Written &row)
 // them (the location's balance, or the hospital's: each location's last balance by then), at the
 // stamp before, with what they brought (a move inside the hospital at what its source held a
 // unit at then). True when it folded goods: the rows after it then take its stamp
-// (restampAfter, once their balances hold them). Goods the location's last count holds already
+// (refoldAfter, once their balances hold them). Goods the location's last count holds already
 // (`counted`) folded into nothing, and take the stamp before. A few statements of the item's
 // indexes, whatever the card's length before.
 bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written &row,
@@ -567,6 +646,9 @@ void foldedNothing(Connection &conn, Code code, const Movement &m, const Written
     QString set = QStringLiteral("BalanceCost = %1, FoldedAmount = Quantity * %1").arg(stamp);
     if (m.Quantity < 0)
         set += QStringLiteral(", AverageCost = %1").arg(stamp);
+    // Nor did it set what any other location holds the item at under switch 215.
+    if (m.RevaluesAllLocations)
+        set += QStringLiteral(", Revalues = NULL");
     conn.execute(QStringLiteral("UPDATE tbInvStockCard SET %1 WHERE StockCardID = :id").arg(set),
                  {{p("id"), row.stockCardId}, {p("loc"), m.LocationID}, {p("item"), m.ItemID}});
 }
@@ -896,6 +978,12 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             (!m.WithinHospital || (r.effect == Effect::Adds && s.onHand - change <= 0) ||
              s.onHand < 0))
             settleMasterAverage(conn, m.ItemID);
+        // A receipt under switch 215 dated before rows anywhere folds over the hospital's stock
+        // then, whatever its own location's card holds after it.
+        // Goods the location's last count holds already fold into nothing, there or anywhere.
+        const bool counted = beforeCount(s, m.TransDate);
+        const bool acrossHospital =
+            code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere && !counted;
         // Written with the on hand it leaves, which is its balance unless rows follow it or
         // the last count holds it.
         if (row.later || (row.stockCardId != 0 && beforeCount(s, m.TransDate))) {
@@ -903,8 +991,7 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             countCardless(conn, m, s, beforeCount(s, m.TransDate) ? s.onHand : s.onHand - change,
                           place);
             out.Balance = place.before + change;
-            const bool counted = beforeCount(s, m.TransDate);
-            const bool folded = row.dated != Dated::Present &&
+            const bool folded = !acrossHospital && row.dated != Dated::Present &&
                                 stampPastRow(conn, code, m, row, out.Balance, counted);
             if (row.dated == Dated::Present)
                 setBalance(conn, row.stockCardId, out.Balance);
@@ -912,12 +999,23 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 foldedNothing(conn, code, m, row);
             shiftLaterRows(conn, m, place, change);
             if (folded)
-                restampAfter(conn, m, row);
+                refoldAfter(conn, m, row.stockCardId,
+                            row.dated == Dated::PastAtLocation ? Refold::OneLocation
+                                                               : Refold::Hospital);
+            else if (acrossHospital)
+                foldOverHospital(conn, m, row, out.Balance);
+            else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAtLocation &&
+                     !counted)
+                leftBefore(conn, m, row.stockCardId, s);
             if (counted)
                 keepCardlessCount(conn, m, s, &place);
+        } else if (acrossHospital) {
+            foldOverHospital(conn, m, row, out.Balance);
         } else if (row.dated != Dated::Present) {
             if (stampPastRow(conn, code, m, row, out.Balance))
-                restampAfter(conn, m, row);
+                refoldAfter(conn, m, row.stockCardId,
+                            row.dated == Dated::PastAtLocation ? Refold::OneLocation
+                                                               : Refold::Hospital);
         }
     }
     if (own)
@@ -1515,11 +1613,32 @@ QString stockCostSql(const QString &locationSql, const QString &itemSql)
         .arg(locationSql, itemSql);
 }
 
+QString heldCostSql(const QString &locationSql, const QString &itemSql, const QString &momentSql)
+{
+    const QString now = stockCostSql(locationSql, itemSql);
+    const auto then = [&](const QString &location) {
+        return QStringLiteral("CASE WHEN %1 THEN COALESCE(%2, %3) ELSE %3 END")
+            .arg(laterRowsSql(itemSql, location, momentSql),
+                 stampBeforeSql(itemSql, location, momentSql, QString()), now);
+    };
+    return QStringLiteral("CASE WHEN %1 THEN %2 ELSE %3 END")
+        .arg(kOwnAveragesSql, then(locationSql), then(QString()));
+}
+
 double stockCost(Connection &conn, const QString &itemId, const QString &locationId)
 {
     return conn
         .scalar(QStringLiteral("SELECT ") + stockCostSql(p(":loc"), p(":item")),
                 {{p("loc"), locationId}, {p("item"), itemId}}, 0.0)
+        .toDouble();
+}
+
+double heldCost(Connection &conn, const QString &itemId, const QString &locationId,
+                const QDateTime &t)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT ") + heldCostSql(p(":loc"), p(":item"), p(":t")),
+                {{p("loc"), locationId}, {p("item"), itemId}, {p("t"), moment(t)}}, 0.0)
         .toDouble();
 }
 

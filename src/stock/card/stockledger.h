@@ -128,6 +128,9 @@ struct Movement {
     bool WithinHospital = false;
     // Set by postConvertedIn, which gives the master its average itself.
     bool ConvertedIn = false;
+    // A receipt under switch 215: every location of the item holds it at what the receipt
+    // folded over the hospital's stock, from the receipt's date on.
+    bool RevaluesAllLocations = false;
 };
 
 // What a posting wrote.
@@ -353,6 +356,13 @@ QString stockCostSql(const QString &locationSql, const QString &itemSql);
 // location that another item or location takes in reads it here, inside its transaction once
 // the items are locked, never from a window's figure. 0 for an unknown item.
 double stockCost(Connection &conn, const QString &itemId, const QString &locationId);
+// What the location held a unit of the item at on `momentSql`, as an SQL expression: where the
+// card has rows after it (the location's where locations keep their own average, any with one
+// for the hospital), the stamp of the row before it; otherwise what it holds now (stockCostSql).
+QString heldCostSql(const QString &locationSql, const QString &itemSql, const QString &momentSql);
+// The same read now, for `t`.
+double heldCost(Connection &conn, const QString &itemId, const QString &locationId,
+                const QDateTime &t);
 
 // Brings converted goods in (transfer in of `m`, its AverageCost what a unit of them was worth
 // as it left): gives the item its record at the location first (ensureStockRecord at that

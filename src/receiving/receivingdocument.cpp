@@ -671,8 +671,7 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         m.RRecordNumber = record;
         m.CardRow = !cardedOnly || (!l.classification.isEmpty() && l.classification != s("1"));
         // ADS goods are kept apart from on hand and revalue no location.
-        m.RevaluesAllLocations =
-            st.IsCanConvert && st.enableRRUpdateAvgCostAllLocation && !l.isADS;
+        m.RevaluesAllLocations = st.IsCanConvert && st.enableRRUpdateAvgCostAllLocation && !l.isADS;
         // Every item of the report moves here, so its price status is set with it.
         m.SetsPriceStatus = true;
         // Locked before the server's moment was read.

@@ -552,6 +552,7 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
         {"receipt, one average, the count on the card", false, false, Receipt, 10 * 5, true},
         {"receipt, own averages, the count on the card", true, false, Receipt, 10 * 4, true},
         {"receipt, switch 215", true, true, Receipt, 10 * 4},
+        {"receipt, switch 215, the count on the card", true, true, Receipt, 10 * 4, true},
         {"correction, one average", false, false, Correction, -2 * 5},
         {"correction, own averages", true, false, Correction, -2 * 4},
         {"correction, switch 215", true, true, Correction, -2 * 4},
@@ -637,6 +638,9 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
         EXPECT_DOUBLE_EQ(stock("AverageCost", "A", "02"), 7);
         EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
         EXPECT_NEAR(value(), 150, 1e-6);
+        // Nor does the row say it set what other locations hold the item at.
+        EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE Revalues = 1")).toInt(),
+                  0);
         if (k.kind == Return || k.kind == IntoAds)
             continue;
         const Recordset row =

@@ -238,7 +238,7 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
                                                 const QString &locationId, bool isCanConvert,
                                                 QList<std::pair<QString, double>> *locationCosts,
                                                 QList<std::pair<QString, double>> *leavingCosts,
-                                                const QDateTime &at)
+                                                const QDateTime &at, QSet<QString> *foldNothing)
 {
     // The report's items with their pieces and costs, read with their on hand, the hospital's
     // and their cost in one statement, under the caller's locks. Lines of the ADS stock leave
@@ -289,11 +289,13 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
         // goods came over its on hand; a location's own folds them over its own stock.
         // Goods that fold into nothing (a later count holds them already, or they went to the
         // ADS stock) leave the master as it stands.
+        const bool foldsNothing = item.counted || (q == 0 && t == 0);
+        if (foldsNothing && foldNothing)
+            foldNothing->insert(id.toCaseFolded());
         const double master =
-            item.counted || (q == 0 && t == 0)
-                ? item.averageCost
-                : StockLedger::masterAverage(stock, item.onHand, item.locationCost,
-                                             locationCosts != nullptr, q, t);
+            foldsNothing ? item.averageCost
+                         : StockLedger::masterAverage(stock, item.onHand, item.locationCost,
+                                                      locationCosts != nullptr, q, t);
         out.append({id, master});
         keepValues = keepValues || (item.valuedAtMaster && master != item.averageCost);
         if (locationCosts)

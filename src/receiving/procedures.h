@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -71,12 +72,14 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
 // Under `isCanConvert` the locations that hold an item at the master's average take it as it
 // stands before the master's moves, so that they keep their value.
 // `at` is the moment the report's rows are dated: an item whose last count at the location is
-// later holds the goods already, and keeps its master's and its location's average.
+// later holds the goods already, and keeps its master's and its location's average. Such items,
+// and those whose goods all went to the ADS stock, fold into nothing: `foldNothing` gets them
+// (case-folded).
 QList<std::pair<QString, double>>
 rrMasterCosts(Connection &conn, qint64 recordNumber, const QString &locationId, bool isCanConvert,
               QList<std::pair<QString, double>> *locationCosts = nullptr,
               QList<std::pair<QString, double>> *leavingCosts = nullptr,
-              const QDateTime &at = QDateTime());
+              const QDateTime &at = QDateTime(), QSet<QString> *foldNothing = nullptr);
 // PostgreSQL: an UPDATE storing `costs` (not empty) as the items' master AverageCost, returning
 // ItemID and the AverageCost stored, for a WITH clause; its parameters go into `params`.
 QString rrMasterCostsUpdate(const QList<std::pair<QString, double>> &costs, Params &params);

@@ -17,6 +17,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -617,9 +618,10 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         st.ClientName.compare(s("KJWZQ"), Qt::CaseInsensitive) == 0 && loc.trimmed() == s("18");
     const QDateTime cardDate = cardedAtReportDate ? h.dateTime(s("TransDate")) : postingDate;
     ItemCosts locationCosts, leaving;
+    QSet<QString> foldNothing;
     const ItemCosts costs =
         rrMasterCosts(conn, record, loc, st.IsCanConvert, ownAverage ? &locationCosts : nullptr,
-                      &leaving, cardDate);
+                      &leaving, cardDate, &foldNothing);
     const QList<PostLine> lines = readLines(conn, record, &costs, st.IsCanConvert);
     QHash<QString, double> pieceCosts, leavingCosts, heldCosts;
     for (const auto &[item, cost] : costs)
@@ -711,24 +713,21 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         // The one revaluation the hospital asks for, of the goods that came onto on hand; those
         // a later count at the location holds already, or that all went to the ADS stock,
         // revalue nothing. The log says what it set.
-        Params at = key;
-        at.insert(s("t"), StockLedger::moment(cardDate));
-        const QString apart =
-            s("SELECT c.ItemID FROM tbInvent c WHERE c.LocationID = :loc AND "
-              "c.LastZevororozCount > :t AND c.") +
-            items +
-            s(" UNION SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID "
-              "HAVING MIN(COALESCE(isADS, 0)) <> 0");
-        StockLedger::copyMasterAverageCost(conn, items + s(" AND ItemID NOT IN (") + apart + s(")"),
-                                           at, true);
-        QSet<QString> kept;
-        const Recordset keptItems = conn.query(apart, at);
-        for (const QVariantList &row : keptItems.rows())
-            kept.insert(row.at(0).toString().toCaseFolded());
-        QStringList set;
-        for (const auto &[item, cost] : costs)
-            if (!kept.contains(item.toCaseFolded()))
+        Params revalued = key;
+        QStringList set, apart;
+        for (const auto &[item, cost] : costs) {
+            if (foldNothing.contains(item.toCaseFolded())) {
+                const QString name = s("apart%1").arg(apart.size());
+                revalued.insert(name, item);
+                apart << s(":") + name;
+            } else {
                 set << s("%1 at %2").arg(item.trimmed(), QString::number(cost, 'f', 6));
+            }
+        }
+        StockLedger::copyMasterAverageCost(
+            conn,
+            apart.isEmpty() ? items : items + s(" AND ItemID NOT IN (%1)").arg(apart.join(s(", "))),
+            revalued, true);
         *revaluation = set.join(s(", "));
     }
     if ((!st.IsCanConvert ||

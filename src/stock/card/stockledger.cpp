@@ -476,10 +476,10 @@ void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
     const auto balanceAt = [](const QString &location, bool withIt) {
         return lastBalanceSql(location, p("d.TransDate"), p("d.StockCardID"), withIt);
     };
+    // With one average a transfer in moves no average; a converted arrival says what it brought.
     const QString folds =
-        hospital ? QStringLiteral("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND "
-                                  "d.Quantity <> 0) OR (d.SummaryCode = 'RT' AND d.Quantity > 0 "
-                                  "AND d.FoldedAmount IS NOT NULL))")
+        hospital ? kFoldsHereSql + QStringLiteral(" AND (d.SummaryCode = 'PU' OR d.FoldedAmount "
+                                                  "IS NOT NULL)")
                  : kFoldsHereSql;
     const QString held = hospital ? p("(%1 - d.Quantity)") : p("(d.Balance - d.Quantity)");
     const auto step = [&](const QString &previous, const QString &heldNow) {
@@ -986,10 +986,9 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere && !counted;
         // Written with the on hand it leaves, which is its balance unless rows follow it or
         // the last count holds it.
-        if (row.later || (row.stockCardId != 0 && beforeCount(s, m.TransDate))) {
+        if (row.later || (row.stockCardId != 0 && counted)) {
             Place place = placeOnCard(conn, m, row.stockCardId);
-            countCardless(conn, m, s, beforeCount(s, m.TransDate) ? s.onHand : s.onHand - change,
-                          place);
+            countCardless(conn, m, s, counted ? s.onHand : s.onHand - change, place);
             out.Balance = place.before + change;
             const bool folded = !acrossHospital && row.dated != Dated::Present &&
                                 stampPastRow(conn, code, m, row, out.Balance, counted);

@@ -63,6 +63,7 @@ struct WorkerLog {
     QStringList duplicates; // documents the worker was given twice
     bool done = false;
     QStringList lines; // the committed log, as written
+    QStringList audit; // what the books audit found in the worker's transactions
 };
 
 void readLog(const QByteArray &output, WorkerLog &log)
@@ -81,6 +82,8 @@ void readLog(const QByteArray &output, WorkerLog &log)
             ++log.errors;
         } else if (w.first() == QLatin1String("done")) {
             log.done = true;
+        } else if (w.first() == QLatin1String("books")) {
+            log.audit << line.mid(6);
         }
         if (!line.isEmpty())
             log.lines << line;
@@ -611,6 +614,8 @@ StressResult killWhilePosting(const QString &setting, const QString &worker, int
         output += p.readAllStandardOutput();
         WorkerLog log;
         readLog(output, log);
+        for (const QString &fault : std::as_const(log.audit))
+            result.failures << s("kill %1: %2").arg(k).arg(fault);
         result.transfers += int(log.saved.size());
         result.posted += log.posted;
         result.errorsReported += log.errors;
@@ -674,6 +679,8 @@ StressResult twoWorkersAtOnce(const QString &setting, const QString &worker, int
                 << s("worker %1 failed (exit %2)").arg(i + 1).arg(workers[i].exitCode());
         }
         readLog(output, logs[i]);
+        for (const QString &fault : std::as_const(logs[i].audit))
+            result.failures << s("worker %1: %2").arg(i + 1).arg(fault);
         if (!logs[i].done)
             result.failures << s("worker %1 did not finish its rounds").arg(i + 1);
         result.errorsReported += logs[i].errors;

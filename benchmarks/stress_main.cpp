@@ -1,6 +1,9 @@
 // zev-stress: fault tests of posting at full counts (./bench --stress runs it), and the
 // worker process those tests start and kill.
 #include "stress.h"
+#ifdef ZEV_STRESS_AUDITED
+#include "support/booksaudit.h"
+#endif
 
 #include "core/databasesetup.h"
 #include "platform/db/connection.h"
@@ -110,6 +113,15 @@ int main(int argc, char **argv)
         if (cli.positionalArguments().value(0) == QLatin1String("worker")) {
             if (!cli.isSet(db))
                 cli.showHelp(2);
+#ifdef ZEV_STRESS_AUDITED
+            // The test's workers post under the books audit; what it finds goes to the log,
+            // one line for each failure, for the test to fail with.
+            booksaudit::watch([](const QString &fault) {
+                std::printf("books %s\n", qPrintable(QString(fault).replace(
+                                               QLatin1Char('\n'), QLatin1Char(' '))));
+                std::fflush(stdout);
+            });
+#endif
             return stressWorker(cli.value(db), cli.isSet(rounds) ? cli.value(rounds).toInt() : 0,
                                 cli.value(seed).toULongLong());
         }

@@ -688,7 +688,6 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         EXPECT_NEAR(heldAt("4", "912"), k.cost, 1e-9);
 
         // 75 came in by a transfer that carried 3.736 a piece.
-        const booksaudit::Unbalanced alone("a transfer's half that brings goods in, alone");
         StockLedger::Movement in;
         in.LocationID = s("4");
         in.ItemID = s("912");
@@ -696,7 +695,10 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         in.RefNum = s("7-1");
         in.Quantity = 75;
         in.AverageCost = 3.736;
-        StockLedger::postTransferIn(conn(), in);
+        {
+            const booksaudit::Unbalanced alone("a transfer's half that brings goods in, alone");
+            StockLedger::postTransferIn(conn(), in);
+        }
         MonitoringScope scope;
         scope.locationId = s("4");
         scope.period = monitoringPeriod(QDateTime(QDate(2026, 3, 1), QTime(0, 0)),

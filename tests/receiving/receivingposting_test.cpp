@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -1418,8 +1419,11 @@ TEST_F(ReceivingTest, OneHospitalCardsOnlySomeClassifications)
         st.ClientName = s(k.client);
         storeCanConvert(k.canConvert);
         {
-            // The goods this hospital keeps no card of come in with no row to tell their value.
-            const booksaudit::Unbalanced uncarded("goods the hospital keeps no card of");
+            // The goods this hospital keeps no card of come in with no row to tell their value;
+            // a receipt that cards all three lines is audited as any other.
+            std::optional<booksaudit::Unbalanced> uncarded;
+            if (k.carded.size() < 3)
+                uncarded.emplace("goods the hospital keeps no card of");
             ASSERT_EQ(postReceiving(c(), r, st), ReceivingPostResult::Posted) << k.client;
         }
         QStringList carded;

@@ -35,8 +35,9 @@ QString s(const char *text)
 // its own): 'L' an item's row at a location as it stood before (OnHand, Cost, LastCount, Held:
 // whether the row was there; a record made with stock brings it as its opening balance, which no
 // posting does), 'I' an item's master average before (Cost) and whether locations
-// kept their own then (Own), 'C' a card row written, 'U' a card row whose balance moved, 'S' the
-// setting that decides how value folds changed.
+// kept their own then (Own), 'C' a card row written, 'U' a card row whose balance or stamp moved
+// (OnHand, Cost: the balance and stamp it had), 'S' the setting that decides how value folds
+// changed (Own: whether locations kept their own average before).
 const char *const kSqliteSetUp[] = {
     "CREATE TEMP TABLE IF NOT EXISTS zev_books (Kind TEXT NOT NULL, ItemID TEXT COLLATE NOCASE "
     "NOT NULL, LocationID TEXT COLLATE NOCASE NOT NULL DEFAULT '', Id INTEGER NOT NULL DEFAULT "
@@ -73,9 +74,10 @@ const char *const kSqliteSetUp[] = {
     "NEW.ItemID AND i.LocationID = NEW.LocationID; INSERT OR IGNORE INTO zev_books (Kind, "
     "ItemID, Cost, Own) SELECT 'I', NEW.ItemID, (SELECT AverageCost FROM tbInvMaster WHERE "
     "ItemID = NEW.ItemID), EXISTS (SELECT 1 FROM tbHospitalInfo WHERE IsCanConvert <> 0); END",
-    "CREATE TEMP TRIGGER IF NOT EXISTS zev_books_card_up AFTER UPDATE OF Balance ON "
-    "main.tbInvStockCard BEGIN INSERT OR IGNORE INTO zev_books (Kind, ItemID, LocationID, Id) "
-    "VALUES ('U', OLD.ItemID, OLD.LocationID, OLD.StockCardID); INSERT OR IGNORE INTO zev_books "
+    "CREATE TEMP TRIGGER IF NOT EXISTS zev_books_card_up AFTER UPDATE OF Balance, BalanceCost ON "
+    "main.tbInvStockCard BEGIN INSERT OR IGNORE INTO zev_books (Kind, ItemID, LocationID, Id, "
+    "OnHand, Cost) VALUES ('U', OLD.ItemID, OLD.LocationID, OLD.StockCardID, OLD.Balance, "
+    "OLD.BalanceCost); INSERT OR IGNORE INTO zev_books "
     "(Kind, ItemID, LocationID, OnHand, Cost, LastCount, Held) SELECT 'L', i.ItemID, "
     "i.LocationID, i.OnHand, i.AverageCost, i.LastZevororozCount, 1 FROM tbInvent i WHERE "
     "i.ItemID = OLD.ItemID AND i.LocationID = OLD.LocationID; INSERT OR IGNORE INTO zev_books "
@@ -84,7 +86,8 @@ const char *const kSqliteSetUp[] = {
     "0); END",
     "CREATE TEMP TRIGGER IF NOT EXISTS zev_books_setting AFTER UPDATE OF IsCanConvert ON "
     "main.tbHospitalInfo WHEN OLD.IsCanConvert IS NOT NEW.IsCanConvert BEGIN INSERT OR IGNORE "
-    "INTO zev_books (Kind, ItemID) VALUES ('S', ''); END",
+    "INTO zev_books (Kind, ItemID, Own) VALUES ('S', '', COALESCE(OLD.IsCanConvert, 0) <> 0); "
+    "END",
 };
 
 // PostgreSQL: the same triggers once in the database, each writing to the temporary table of
@@ -121,19 +124,20 @@ const char *const kPostgresSetUp[] = {
     "IF to_regclass('pg_temp.zev_books') IS NULL THEN RETURN NULL; END IF; IF TG_OP = 'INSERT' "
     "THEN INSERT INTO pg_temp.zev_books (Kind, ItemID, LocationID, Id) VALUES ('C', NEW.ItemID, "
     "NEW.LocationID, NEW.StockCardID) ON CONFLICT DO NOTHING; ELSE INSERT INTO pg_temp.zev_books "
-    "(Kind, ItemID, LocationID, Id) VALUES ('U', NEW.ItemID, NEW.LocationID, NEW.StockCardID) ON "
-    "CONFLICT DO NOTHING; END IF; PERFORM zev_books_location(NEW.ItemID, NEW.LocationID); RETURN "
+    "(Kind, ItemID, LocationID, Id, OnHand, Cost) VALUES ('U', NEW.ItemID, NEW.LocationID, "
+    "NEW.StockCardID, OLD.Balance, OLD.BalanceCost) ON CONFLICT DO NOTHING; END IF; PERFORM zev_books_location(NEW.ItemID, NEW.LocationID); RETURN "
     "NULL; END $f$",
     "CREATE OR REPLACE FUNCTION zev_books_setting() RETURNS TRIGGER LANGUAGE plpgsql AS $f$ "
     "BEGIN IF to_regclass('pg_temp.zev_books') IS NULL THEN RETURN NULL; END IF; IF "
     "OLD.IsCanConvert IS DISTINCT FROM NEW.IsCanConvert THEN INSERT INTO pg_temp.zev_books "
-    "(Kind, ItemID) VALUES ('S', '') ON CONFLICT DO NOTHING; END IF; RETURN NULL; END $f$",
+    "(Kind, ItemID, Own) VALUES ('S', '', CASE WHEN COALESCE(OLD.IsCanConvert, 0) <> 0 THEN 1 "
+    "ELSE 0 END) ON CONFLICT DO NOTHING; END IF; RETURN NULL; END $f$",
     "CREATE OR REPLACE TRIGGER zev_books_invent AFTER INSERT OR DELETE OR UPDATE OF OnHand, "
     "AverageCost, LastZevororozCount ON tbInvent FOR EACH ROW EXECUTE FUNCTION "
     "zev_books_invent()",
     "CREATE OR REPLACE TRIGGER zev_books_master AFTER UPDATE OF AverageCost ON tbInvMaster FOR "
     "EACH ROW EXECUTE FUNCTION zev_books_master()",
-    "CREATE OR REPLACE TRIGGER zev_books_card AFTER INSERT OR UPDATE OF Balance ON "
+    "CREATE OR REPLACE TRIGGER zev_books_card AFTER INSERT OR UPDATE OF Balance, BalanceCost ON "
     "tbInvStockCard FOR EACH ROW EXECUTE FUNCTION zev_books_card()",
     "CREATE OR REPLACE TRIGGER zev_books_setting AFTER UPDATE OF IsCanConvert ON tbHospitalInfo "
     "FOR EACH ROW EXECUTE FUNCTION zev_books_setting()",
@@ -143,9 +147,11 @@ const char *const kPostgresSetUp[] = {
 // upgrade) is not audited.
 const char *const kProbe =
     "SELECT i.OnHand, i.AverageCost, i.LastZevororozCount, v.AverageCost, m.AverageCost, "
-    "c.BalanceCost, c.isAds, c.Amount, c.FoldedAmount, c.NetCost, h.IsCanConvert FROM "
+    "c.BalanceCost, c.isAds, c.Amount, c.FoldedAmount, c.NetCost, c.Revalues, c.RefNum, "
+    "h.IsCanConvert, w.KeyValue FROM "
     "tbInvent i, "
-    "vwInvStockCost v, tbInvMaster m, tbInvStockCard c, tbHospitalInfo h WHERE 1 = 0";
+    "vwInvStockCost v, tbInvMaster m, tbInvStockCard c, tbHospitalInfo h, tbInvSwitch w WHERE 1 = "
+    "0";
 
 bool run(Connection &conn, const QString &sql)
 {
@@ -204,6 +210,11 @@ struct Row {
     QVariant amount, net, cost, stamp;
     bool ads = false;
     QDateTime at;
+    QString refNum;
+    // What its location held a unit at on the card just before it, and whether rows of the
+    // location (of the item, under one average) are dated after it.
+    QVariant heldBefore;
+    bool datedBack = false;
     QString text() const
     {
         return QStringLiteral("%1 #%2 at %3 q %4 bal %5 amount %6 cost %7 stamp %8")
@@ -221,6 +232,8 @@ struct Now {
     QVariant average;
     QDateTime lastCount;
     double cost = 0;
+    // Whether any average values it (none where neither it nor the master has one).
+    bool costKnown = true;
 };
 
 struct Item {
@@ -228,6 +241,8 @@ struct Item {
     double masterBefore = 0;
     bool ownBefore = false;
     bool hasBefore = false;
+    // Only the setting changed under it: nothing of it was written.
+    bool untouched = false;
     double masterNow = 0;
     std::map<QString, Place> before;
     std::map<QString, Now> now;
@@ -268,6 +283,40 @@ std::optional<double> ruledMaster(const QList<std::pair<double, double>> &places
 }
 
 thread_local int unbalanced = 0;
+thread_local int asProgram = 0;
+
+// Whether a write is the program's rather than a test's own setting up of its data: written in
+// the program's sources (a test calling the program's code included), or under AsProgram.
+bool writtenByProgram(const Connection &conn)
+{
+    if (asProgram > 0)
+        return true;
+    const std::string file = std::string("/") + conn.writtenIn();
+    if (file.size() == 1)
+        return true;
+    const auto last = [&file](const char *part) {
+        const std::size_t at = file.rfind(part);
+        return at == std::string::npos ? -1 : qsizetype(at);
+    };
+    return last("/src/") > std::max(last("/tests/"), last("/benchmarks/"));
+}
+
+// A statement that may change stock, averages, the card or the setting that decides how value
+// folds.
+bool watchedWrite(const QString &sql)
+{
+    const QString head = sql.left(12).trimmed().toUpper();
+    if (!(head.startsWith(QLatin1String("INSERT")) || head.startsWith(QLatin1String("UPDATE")) ||
+          head.startsWith(QLatin1String("DELETE")) || head.startsWith(QLatin1String("WITH"))))
+        return false;
+    return sql.contains(QLatin1String("tbinv"), Qt::CaseInsensitive) ||
+           sql.contains(QLatin1String("tbhospitalinfo"), Qt::CaseInsensitive);
+}
+
+bool near(double a, double b)
+{
+    return std::abs(a - b) <= 1e-6 + 1e-9 * std::abs(b);
+}
 
 class Audit : public TransactionWatch
 {
@@ -278,6 +327,8 @@ public:
         QMutexLocker lock(&m_mutex);
         Session &session = m_sessions[name];
         session.statements.clear();
+        session.program = false;
+        session.recount = false;
         if (!session.ready)
             session.ready = prepare(conn);
         if (!session.ready)
@@ -292,17 +343,15 @@ public:
     }
     void running(Connection &conn, const QString &sql) override
     {
-        const QString head = sql.left(12).trimmed().toUpper();
-        if (!(head.startsWith(QLatin1String("INSERT")) ||
-              head.startsWith(QLatin1String("UPDATE")) ||
-              head.startsWith(QLatin1String("DELETE")) || head.startsWith(QLatin1String("WITH"))))
+        if (!watchedWrite(sql))
             return;
-        if (!sql.contains(QLatin1String("tbinv"), Qt::CaseInsensitive) &&
-            !sql.contains(QLatin1String("tbhospitalinfo"), Qt::CaseInsensitive))
-            return;
+        const bool program = writtenByProgram(conn);
         QMutexLocker lock(&m_mutex);
         auto it = m_sessions.find(conn.database().connectionName());
-        if (it != m_sessions.end() && it->ready && it->statements.size() < 60)
+        if (it == m_sessions.end() || !it->ready)
+            return;
+        it->program = it->program || program;
+        if (it->statements.size() < 60)
             it->statements << sql.simplified().left(400);
     }
     void committing(Connection &conn) override
@@ -310,18 +359,22 @@ public:
         if (unbalanced > 0)
             return;
         QStringList statements;
+        bool recount = false;
         {
             QMutexLocker lock(&m_mutex);
             auto it = m_sessions.find(conn.database().connectionName());
-            if (it == m_sessions.end() || !it->ready)
+            // A transaction in which only a test wrote sets its data up; the program's are
+            // audited whole.
+            if (it == m_sessions.end() || !it->ready || !it->program)
                 return;
             statements = it->statements;
+            recount = it->recount;
         }
         if (serverEnded(conn))
             return;
         QStringList faults;
         try {
-            faults = audit(conn);
+            faults = audit(conn, recount);
         } catch (const QString &failure) {
             // A session the server ended has nothing to commit: the program tells that itself.
             if (conn.isLost() || !run(conn, s("SELECT 1")))
@@ -330,15 +383,45 @@ public:
         }
         if (faults.isEmpty())
             return;
-        ADD_FAILURE() << "The books do not balance at this commit:\n  "
-                      << faults.join(s("\n  ")).toStdString()
-                      << "\n The transaction's writes of stock, averages and card rows:\n    "
-                      << statements.join(s("\n    ")).toStdString();
+        const QString failure = s("The books do not balance at this commit:\n  ") +
+                                faults.join(s("\n  ")) +
+                                s("\n The transaction's writes of stock, averages and card "
+                                  "rows:\n    ") +
+                                statements.join(s("\n    "));
+        if (m_fault)
+            m_fault(failure);
+        else
+            ADD_FAILURE() << failure.toStdString();
+    }
+    void sendFaultsTo(const std::function<void(const QString &)> &fault) { m_fault = fault; }
+    // A write outside a transaction commits on its own: it is audited as a transaction of its
+    // own.
+    void alone(Connection &conn, const QString &sql, const std::function<void()> &go) override
+    {
+        if (unbalanced > 0 || !watchedWrite(sql)) {
+            go();
+            return;
+        }
+        beginning(conn);
+        running(conn, sql);
+        go();
+        committing(conn);
+    }
+    void told(Connection &conn, const char *what) override
+    {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_sessions.find(conn.database().connectionName());
+        if (it != m_sessions.end() && qstrcmp(what, "recount") == 0)
+            it->recount = true;
     }
 
 private:
     struct Session {
         bool ready = false;
+        // The program wrote in the transaction, not only the test setting its data up.
+        bool program = false;
+        // The balance recomputation said it mends on hand to the card.
+        bool recount = false;
         QStringList statements;
     };
 
@@ -402,7 +485,7 @@ private:
         return out;
     }
 
-    static QStringList audit(Connection &conn)
+    static QStringList audit(Connection &conn, bool recount)
     {
         const QString t = table(conn);
         const QList<QVariantList> touched =
@@ -410,84 +493,243 @@ private:
                          "FROM %1")
                            .arg(t));
         QHash<QString, Item> items;
-        bool settingChanged = false;
+        bool settingChanged = false, ownBeforeSetting = false;
         QSet<qint64> rebalanced;
         for (const QVariantList &r : touched) {
             const QString kind = r.at(0).toString();
             if (kind == QLatin1String("S")) {
                 settingChanged = true;
+                ownBeforeSetting = r.at(8).toInt() != 0;
                 continue;
             }
             Item &item = items[key(r.at(1))];
             item.id = r.at(1).toString();
-            if (kind == QLatin1String("L"))
-                item.before[key(r.at(2))] = {num(r.at(4)), r.at(5), dbvalue::toDateTime(r.at(6)),
-                                             r.at(7).toInt() != 0};
-            else if (kind == QLatin1String("I")) {
+            if (kind == QLatin1String("L")) {
+                // A row made in the transaction holds nothing until a card row brings it.
+                const bool made = r.at(7).toInt() == 0;
+                item.before[key(r.at(2))] = {made ? 0.0 : num(r.at(4)), r.at(5),
+                                             made ? QDateTime() : dbvalue::toDateTime(r.at(6)),
+                                             !made};
+            } else if (kind == QLatin1String("I")) {
                 item.masterBefore = num(r.at(5));
                 item.ownBefore = r.at(8).toInt() != 0;
                 item.hasBefore = true;
             } else if (kind == QLatin1String("U"))
                 rebalanced.insert(r.at(3).toLongLong());
         }
+        // A change of the setting values every item's stock anew: each is audited, written
+        // or not, against how it was valued before.
+        if (settingChanged)
+            for (const QVariantList &r :
+                 rows(conn, s("SELECT DISTINCT ItemID FROM tbInvent WHERE OnHand <> 0"))) {
+                Item &item = items[key(r.at(0))];
+                if (item.id.isEmpty()) {
+                    item.id = r.at(0).toString();
+                    item.untouched = true;
+                    item.hasBefore = true;
+                }
+                item.ownBefore = ownBeforeSetting;
+            }
         if (items.isEmpty())
             return {};
-        const QString these = s("(SELECT ItemID FROM %1 WHERE Kind IN ('L', 'I'))").arg(t);
+        const QString these =
+            settingChanged ? s("(SELECT ItemID FROM tbInvent)")
+                           : s("(SELECT ItemID FROM %1 WHERE Kind IN ('L', 'I'))").arg(t);
         for (const QVariantList &r :
              rows(conn, s("SELECT i.ItemID, i.LocationID, i.OnHand, i.AverageCost, "
                           "i.LastZevororozCount, v.AverageCost FROM tbInvent i JOIN vwInvStockCost "
                           "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE "
                           "i.ItemID IN %1")
                             .arg(these)))
-            items[key(r.at(0))].now[key(r.at(1))] = {num(r.at(2)), r.at(3),
-                                                     dbvalue::toDateTime(r.at(4)), num(r.at(5))};
-        bool ownNow = false;
-        for (const QVariantList &r :
-             rows(conn, s("SELECT ItemID, AverageCost, CASE WHEN EXISTS (SELECT 1 FROM "
-                          "tbHospitalInfo WHERE IsCanConvert <> 0) THEN 1 ELSE 0 END FROM "
-                          "tbInvMaster WHERE ItemID IN %1")
-                            .arg(these))) {
-            items[key(r.at(0))].masterNow = num(r.at(1));
-            ownNow = r.at(2).toInt() != 0;
+            if (const auto item = items.find(key(r.at(0))); item != items.end())
+                item->now[key(r.at(1))] = {num(r.at(2)), r.at(3), dbvalue::toDateTime(r.at(4)),
+                                           num(r.at(5)), known(r.at(5))};
+        bool ownNow = false, switch215 = false;
+        {
+            const QList<QVariantList> settings =
+                rows(conn, s("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbHospitalInfo WHERE "
+                             "IsCanConvert <> 0) THEN 1 ELSE 0 END, CASE WHEN EXISTS (SELECT 1 "
+                             "FROM tbInvSwitch WHERE IDKey = '215' AND COALESCE(KeyValue, 0) <> "
+                             "0) THEN 1 ELSE 0 END"));
+            ownNow = settings.value(0).value(0).toInt() != 0;
+            switch215 = settings.value(0).value(1).toInt() != 0;
         }
+        for (const QVariantList &r : rows(
+                 conn, s("SELECT ItemID, AverageCost FROM tbInvMaster WHERE ItemID IN %1").arg(these)))
+            if (const auto item = items.find(key(r.at(0))); item != items.end()) {
+                item->masterNow = num(r.at(1));
+                if (item->untouched)
+                    item->masterBefore = item->masterNow;
+            }
+        // Whether a row is dated before another, and the stamp of the row before it: at its
+        // location (or the item's newest switch-215 receipt before it, when newer), where
+        // locations keep their own; anywhere, under one average.
+        const auto before = [](const char *a) {
+            return s("(%1.TransDate < c.TransDate OR (%1.TransDate = c.TransDate AND "
+                     "%1.StockCardID < c.StockCardID))")
+                .arg(QLatin1String(a));
+        };
+        const QString place = ownNow ? s(" AND p.LocationID = c.LocationID") : QString();
+        const QString heldBefore =
+            ownNow ? s("COALESCE((SELECT r.BalanceCost FROM tbInvStockCard r WHERE r.ItemID = "
+                       "c.ItemID AND r.Revalues = 1 AND %1 AND NOT EXISTS (SELECT 1 FROM "
+                       "tbInvStockCard l WHERE l.ItemID = c.ItemID AND l.LocationID = c.LocationID "
+                       "AND %2 AND (l.TransDate > r.TransDate OR (l.TransDate = r.TransDate AND "
+                       "l.StockCardID > r.StockCardID))) ORDER BY r.TransDate DESC, r.StockCardID "
+                       "DESC LIMIT 1), (SELECT p.BalanceCost FROM tbInvStockCard p WHERE p.ItemID "
+                       "= c.ItemID%3 AND %4 ORDER BY p.TransDate DESC, p.StockCardID DESC LIMIT "
+                       "1))")
+                         .arg(before("r"), before("l"), place, before("p"))
+                   : s("(SELECT p.BalanceCost FROM tbInvStockCard p WHERE p.ItemID = c.ItemID AND "
+                       "%1 ORDER BY p.TransDate DESC, p.StockCardID DESC LIMIT 1)")
+                         .arg(before("p"));
         for (const QVariantList &r :
              // Under switches 114 and 115 a receipt's row holds the line's gross; its goods
              // brought what the average took in.
              rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
                           "c.Quantity, c.Balance, COALESCE(c.FoldedAmount, c.Amount), c.NetCost, "
-                          "c.AverageCost, "
-                          "c.BalanceCost, c.isAds, c.TransDate FROM tbInvStockCard c WHERE "
+                          "c.AverageCost, c.BalanceCost, c.isAds, c.TransDate, c.RefNum, CASE WHEN "
+                          "c.SummaryCode = 'WD' THEN %2 END, CASE WHEN EXISTS (SELECT 1 FROM "
+                          "tbInvStockCard x WHERE x.ItemID = c.ItemID%3 AND x.TransDate > "
+                          "c.TransDate) THEN 1 ELSE 0 END FROM tbInvStockCard c WHERE "
                           "c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
                           "c.StockCardID")
-                            .arg(t)))
-            items[key(r.at(0))].written << Row{r.at(1).toLongLong(),
-                                               key(r.at(2)),
-                                               r.at(3).toString().trimmed().toUpper(),
-                                               num(r.at(4)),
-                                               num(r.at(5)),
-                                               r.at(6),
-                                               r.at(7),
-                                               r.at(8),
-                                               r.at(9),
-                                               num(r.at(10)) != 0,
-                                               dbvalue::toDateTime(r.at(11))};
+                            .arg(t, heldBefore,
+                                 ownNow ? s(" AND x.LocationID = c.LocationID") : QString()))) {
+            Row row{r.at(1).toLongLong(),
+                    key(r.at(2)),
+                    r.at(3).toString().trimmed().toUpper(),
+                    num(r.at(4)),
+                    num(r.at(5)),
+                    r.at(6),
+                    r.at(7),
+                    r.at(8),
+                    r.at(9),
+                    num(r.at(10)) != 0,
+                    dbvalue::toDateTime(r.at(11))};
+            row.refNum = r.at(12).toString().trimmed().toCaseFolded();
+            row.heldBefore = r.at(13);
+            row.datedBack = r.at(14).toInt() != 0;
+            items[key(r.at(0))].written << row;
+        }
         QStringList faults;
         const QHash<QString, double> lastBalance = checkCards(conn, t, items, rebalanced, faults);
+        checkStamps(conn, t, items, rebalanced, ownNow, faults);
         for (Item &item : items) {
             if (!item.hasBefore)
                 continue;
-            checkValue(item, settingChanged, ownNow, lastBalance, faults);
+            checkValue(item, ownNow, switch215, recount, lastBalance, faults);
+            checkDocuments(item, faults);
         }
         return faults;
     }
 
-    static void checkValue(const Item &item, bool settingChanged, bool ownNow,
+    // One document's rows carry one cost: goods arrive at what they left at. Where they leave
+    // is checked as they are replayed (checkValue).
+    static void checkDocuments(const Item &item, QStringList &faults)
+    {
+        QHash<QString, const Row *> left;
+        for (const Row &r : item.written)
+            if (r.code == QLatin1String("WD") && known(r.cost))
+                left.insert(r.refNum, &r);
+        for (const Row &r : item.written) {
+            if (r.code != QLatin1String("RT") || !known(r.cost))
+                continue;
+            const Row *out = left.value(r.refNum);
+            if (out && !near(r.cost.toDouble(), out->cost.toDouble()))
+                faults << QStringLiteral("item %1: document %2 brings its goods into %3 at %4 "
+                                         "where they left %5 at %6")
+                              .arg(item.id, r.refNum, r.location)
+                              .arg(r.cost.toDouble())
+                              .arg(out->location)
+                              .arg(out->cost.toDouble());
+        }
+    }
+
+    // Each location's newest card row (or, where locations keep their own, the item's newest
+    // switch-215 receipt when newer; under one average the item's newest row anywhere) is
+    // stamped with what the location holds a unit at now, wherever the transaction wrote that
+    // row or changed what the location holds.
+    static void checkStamps(Connection &conn, const QString &t, const QHash<QString, Item> &items,
+                            const QSet<qint64> &rebalanced, bool ownNow, QStringList &faults)
+    {
+        const QList<QVariantList> newest = rows(
+            conn, s("SELECT b.ItemID, b.LocationID, (SELECT l.StockCardID FROM tbInvStockCard l "
+                    "WHERE l.ItemID = b.ItemID AND l.LocationID = b.LocationID ORDER BY "
+                    "l.TransDate DESC, l.StockCardID DESC LIMIT 1), (SELECT r.StockCardID FROM "
+                    "tbInvStockCard r WHERE r.ItemID = b.ItemID AND r.Revalues = 1 ORDER BY "
+                    "r.TransDate DESC, r.StockCardID DESC LIMIT 1), (SELECT a.StockCardID FROM "
+                    "tbInvStockCard a WHERE a.ItemID = b.ItemID ORDER BY a.TransDate DESC, "
+                    "a.StockCardID DESC LIMIT 1) FROM %1 b WHERE b.Kind = 'L'")
+                        .arg(t));
+        QSet<qint64> ids;
+        for (const QVariantList &r : newest)
+            for (int k = 2; k < 5; ++k)
+                if (known(r.at(k)))
+                    ids.insert(r.at(k).toLongLong());
+        if (ids.isEmpty())
+            return;
+        QStringList list;
+        for (const qint64 id : std::as_const(ids))
+            list << QString::number(id);
+        struct Stamp {
+            QDateTime at;
+            QVariant stamp;
+        };
+        QHash<qint64, Stamp> stamps;
+        for (const QVariantList &r :
+             rows(conn, s("SELECT StockCardID, TransDate, BalanceCost FROM tbInvStockCard WHERE "
+                          "StockCardID IN (%1)")
+                            .arg(list.join(QLatin1Char(',')))))
+            stamps.insert(r.at(0).toLongLong(), {dbvalue::toDateTime(r.at(1)), r.at(2)});
+        QSet<qint64> mine = rebalanced;
+        for (const Item &item : items)
+            for (const Row &r : item.written)
+                mine.insert(r.id);
+        for (const QVariantList &r : newest) {
+            const auto item = items.constFind(key(r.at(0)));
+            if (item == items.constEnd())
+                continue;
+            const QString loc = key(r.at(1));
+            const auto now = item->now.find(loc);
+            if (now == item->now.end() || !known(r.at(2)))
+                continue;
+            qint64 id = r.at(2).toLongLong();
+            if (!ownNow)
+                id = r.at(4).toLongLong();
+            else if (known(r.at(3))) {
+                const qint64 rev = r.at(3).toLongLong();
+                const Stamp &a = stamps[id], &b = stamps[rev];
+                if (b.at > a.at || (b.at == a.at && rev > id))
+                    id = rev;
+            }
+            // What the location holds a unit at moved in the transaction.
+            const auto was = item->before.find(loc);
+            const bool changed =
+                was != item->before.end() &&
+                !near(heldAt(item->ownBefore, was->second.cost, item->masterBefore),
+                      now->second.cost);
+            if (!mine.contains(id) && !changed)
+                continue;
+            const QVariant stamp = stamps.value(id).stamp;
+            if (known(stamp) != now->second.costKnown ||
+                (known(stamp) && !near(stamp.toDouble(), now->second.cost)))
+                faults << QStringLiteral("item %1 at %2: the newest card row #%3 is stamped %4 "
+                                         "where the location holds a unit at %5")
+                              .arg(item->id, loc)
+                              .arg(id)
+                              .arg(known(stamp) ? stamp.toString() : QStringLiteral("nothing"))
+                              .arg(now->second.cost);
+        }
+    }
+
+    static void checkValue(const Item &item, bool ownNow, bool switch215, bool recount,
                            const QHash<QString, double> &lastBalance, QStringList &faults)
     {
         const bool own = item.ownBefore;
         // The stock before, from what the transaction found at each location it touched.
         QList<std::pair<double, double>> before, after;
-        double valueBefore = 0, onHandBefore = 0, valueAfter = 0, onHandAfter = 0, spread = 0;
+        double valueBefore = 0, onHandBefore = 0, valueAfter = 0, onHandAfter = 0;
         std::map<QString, Place> start = item.before;
         for (const auto &[loc, now] : item.now)
             if (!start.count(loc))
@@ -505,13 +747,11 @@ private:
             before.append({place.onHand, c});
             valueBefore += place.onHand * c;
             onHandBefore += place.onHand;
-            spread += std::abs(place.onHand);
         }
         for (const auto &[loc, now] : item.now) {
             after.append({now.onHand, now.cost});
             valueAfter += now.onHand * now.cost;
             onHandAfter += now.onHand;
-            spread += std::abs(now.onHand);
         }
         // What the card rows the transaction wrote brought in or took out, each at what it
         // says a unit was worth, and the units owed below zero that arrivals settled.
@@ -522,8 +762,8 @@ private:
         for (const auto &[loc, place] : start)
             held[loc] = {place.onHand, heldAt(own, place.cost, item.masterBefore)};
         double hospital = onHandBefore, master = item.masterBefore;
-        double flows = 0, settled = 0, settledAsOne = 0;
-        bool received = false;
+        double flows = 0, settled = 0, revalued = 0;
+        bool foldedAsOne = false;
         QSet<QString> sources;
         for (const Row &r : item.written)
             if (r.code == QLatin1String("WD"))
@@ -546,14 +786,58 @@ private:
             // A row that names no cost moved its units at what the location holds them at now
             // (its stamp, dated back, says what was held then).
             const double unit = known(r.cost) ? r.cost.toDouble() : own ? h.cost : master;
+            // Goods leave at what their location held a unit at: the average, or on a row
+            // dated back, what the row before it was stamped with.
+            if (r.code == QLatin1String("WD") && known(r.cost)) {
+                const std::optional<double> held =
+                    r.datedBack ? (known(r.heldBefore) ? std::optional(r.heldBefore.toDouble())
+                                                       : std::nullopt)
+                                : std::optional(own ? h.cost : master);
+                if (held && !near(r.cost.toDouble(), *held))
+                    faults << QStringLiteral("item %1: card row #%2 takes goods out of %3 at %4 "
+                                             "where the location held a unit at %5")
+                                  .arg(item.id)
+                                  .arg(r.id)
+                                  .arg(r.location)
+                                  .arg(r.cost.toDouble())
+                                  .arg(*held);
+            }
             if (r.code == QLatin1String("PU") && q > 0) {
-                received = true;
                 const double amount = known(r.amount) ? r.amount.toDouble()
                                       : known(r.net)  ? q * r.net.toDouble()
                                                       : q * unit;
                 const double unitCost = amount / q;
                 flows += amount;
-                if (own) {
+                if (own && switch215) {
+                    // Switch 215: the units the location owes are settled at the goods' own
+                    // cost; what is left folds with the units held above zero anywhere, and
+                    // every location takes that average.
+                    const double owed = std::max(-h.onHand, 0.0);
+                    if (owed > 0) {
+                        settled += owed * (h.cost - unitCost);
+                        h.cost = unitCost;
+                    }
+                    const double rest = q - owed;
+                    if (rest > 0) {
+                        double value = rest * unitCost, units = rest;
+                        for (const auto &[loc, other] : held)
+                            if (other.onHand > 0) {
+                                value += other.onHand * other.cost;
+                                units += other.onHand;
+                            }
+                        // The fold keeps the value of what it folds; the units other
+                        // locations owe take its average too, which the switch names.
+                        const double folded = value / units;
+                        for (auto &[loc, other] : held)
+                            if (loc != r.location) {
+                                if (other.onHand < 0)
+                                    revalued += other.onHand * (folded - other.cost);
+                                other.cost = folded;
+                            }
+                        h.cost = folded;
+                        foldedAsOne = foldedAsOne || !r.datedBack;
+                    }
+                } else if (own) {
                     if (h.onHand < 0)
                         settled += -h.onHand * (h.cost - unitCost);
                     h.cost = fold(h.onHand, h.cost, q, amount);
@@ -562,11 +846,6 @@ private:
                         settled += -hospital * (master - unitCost);
                     master = fold(hospital, master, q, amount);
                 }
-                // Switch 215: the hospital's stock is one, held at its value.
-                if (hospital < 0)
-                    settledAsOne +=
-                        -hospital *
-                        ((valueBefore + flows - amount + settledAsOne) / hospital - unitCost);
                 h.onHand += q;
                 hospital += q;
             } else if (r.code == QLatin1String("PU")) {
@@ -607,10 +886,12 @@ private:
                 hospital += sign * q;
             }
         }
-        // The balance recomputation mends on hand to what the card adds up to, at what the
-        // location holds the item at: on hand that moved where the transaction wrote no row,
-        // to the card's last balance.
+        // The balance recomputation, and only it, mends on hand to what the card adds up to, at
+        // what the location holds the item at: on hand that moved where the transaction wrote
+        // no row, to the card's last balance.
         for (const auto &[loc, now] : item.now) {
+            if (!recount)
+                break;
             const QString at = item.id.trimmed().toCaseFolded() + QLatin1Char('|') + loc;
             if (lastAt.contains(loc) || !lastBalance.contains(at) ||
                 std::abs(lastBalance.value(at) - now.onHand) > 1e-6)
@@ -618,11 +899,23 @@ private:
             const Held &h = held[loc];
             flows += (now.onHand - h.onHand) * (own ? h.cost : master);
         }
-        const double tolerance = 0.01 + 1e-5 * spread;
+        // Switch 215 leaves every location that holds the item at the fold's average.
+        if (foldedAsOne)
+            for (const auto &[loc, now] : item.now)
+                if (now.onHand > 0 && !near(now.cost, held[loc].cost))
+                    faults << QStringLiteral("item %1: under switch 215 %2 holds a unit at %3 "
+                                             "where the hospital's fold gives %4")
+                                  .arg(item.id, loc)
+                                  .arg(now.cost)
+                                  .arg(held[loc].cost);
+        // A cent, and what storing the averages to six places and the rows' amounts to four can
+        // lose.
+        double unitsAfter = 0;
+        for (const auto &[loc, now] : item.now)
+            unitsAfter += std::abs(now.onHand);
+        const double tolerance = 0.01 + 0.5e-6 * unitsAfter + 0.5e-4 * item.written.size();
         const double moved = valueAfter - valueBefore;
-        const bool balances =
-            std::abs(moved - (flows + settled)) <= tolerance ||
-            (own && received && std::abs(moved - (flows + settledAsOne)) <= tolerance);
+        const bool balances = std::abs(moved - (flows + settled + revalued)) <= tolerance;
         // The master's average is what the hospital holds the item at. A master already apart
         // before the transaction (a test's own rows) is the transaction's fault only if it moved.
         const auto apart = [](double master, std::optional<double> ruled) {
@@ -650,7 +943,7 @@ private:
                                    "posting folded the goods into the master as one: it followed "
                                    "the setting it was handed, not the database's]");
         }
-        if (!settingChanged && !balances)
+        if (!balances)
             faults << QStringLiteral("item %1: its value moved %2 (from %3 on %4 on hand to %5 on "
                                      "%6) where the card rows it wrote bring %7 and settle %8%9; "
                                      "rows: %10; locations: %11")
@@ -662,8 +955,8 @@ private:
                               .arg(onHandAfter)
                               .arg(flows)
                               .arg(settled)
-                              .arg(own ? QStringLiteral(" (switch 215 would settle %1)")
-                                             .arg(settledAsOne)
+                              .arg(own && switch215
+                                       ? QStringLiteral(" and switch 215 revalues %1").arg(revalued)
                                        : QString(),
                                    cardRows.isEmpty() ? QStringLiteral("none")
                                                       : cardRows.join(QStringLiteral("; ")),
@@ -769,6 +1062,7 @@ private:
 
     QMutex m_mutex;
     QHash<QString, Session> m_sessions;
+    std::function<void(const QString &)> m_fault;
 };
 
 } // namespace
@@ -783,18 +1077,43 @@ Unbalanced::~Unbalanced()
     --unbalanced;
 }
 
+AsProgram::AsProgram()
+{
+    ++asProgram;
+}
+
+AsProgram::~AsProgram()
+{
+    --asProgram;
+}
+
 // On in every test run; ZEV_BOOKS_AUDIT=0 turns it off, to tell a fault from the audit's cost.
 static bool enabled()
 {
     return qgetenv("ZEV_BOOKS_AUDIT") != "0";
 }
 
+namespace
+{
+Audit &theAudit()
+{
+    static Audit audit;
+    return audit;
+}
+} // namespace
+
 void watch()
+{
+    if (enabled())
+        watchTransactions(&theAudit());
+}
+
+void watch(const std::function<void(const QString &)> &fault)
 {
     if (!enabled())
         return;
-    static Audit audit;
-    watchTransactions(&audit);
+    theAudit().sendFaultsTo(fault);
+    watchTransactions(&theAudit());
 }
 
 void install(Connection &conn)

@@ -580,9 +580,29 @@ namespace
 std::atomic<TransactionWatch *> transactionWatch{nullptr};
 }
 
+// Names the source of a write while it runs; a write's statements may run others (a task
+// gathered for the commit), which keep the outer one's.
+struct Connection::WrittenIn {
+    WrittenIn(const char *&slot, const std::source_location &where)
+        : m_slot(slot), m_before(slot)
+    {
+        if (!*slot)
+            slot = where.file_name();
+    }
+    ~WrittenIn() { m_slot = m_before; }
+    const char *&m_slot;
+    const char *m_before;
+};
+
 void watchTransactions(TransactionWatch *watch)
 {
     transactionWatch.store(watch);
+}
+
+void tellTransactionWatch(Connection &conn, const char *what)
+{
+    if (TransactionWatch *watch = transactionWatch.load())
+        watch->told(conn, what);
 }
 
 void Connection::BeginTrans()
@@ -1483,9 +1503,20 @@ void Connection::run(const QString &sql, const Params &params,
         throw DbError(QStringLiteral("The statement \"%1\" is not run: the connection is still "
                                      "waiting for the database to answer \"%2\".")
                           .arg(firstWords(sql), firstWords(m_watchedStatement)));
-    if (m_depth > 0)
-        if (TransactionWatch *watch = transactionWatch.load())
-            watch->running(*this, sql);
+    TransactionWatch *const watch = transactionWatch.load();
+    if (m_depth > 0 && watch)
+        watch->running(*this, sql);
+    // A write outside a transaction commits on its own: the watch sees it as one.
+    if (m_depth == 0 && watch) {
+        watch->alone(*this, sql, [&] { runUnwatched(sql, params, read); });
+        return;
+    }
+    runUnwatched(sql, params, read);
+}
+
+void Connection::runUnwatched(const QString &sql, const Params &params,
+                            const std::function<void(QSqlQuery &)> &read)
+{
     // The driver closes a PostgreSQL session that the server ended: the statement that found
     // it out names it in the server's words, and every one after it fails with no words at
     // all. Either way the user hears what happened and what it means for the work under way.
@@ -1643,9 +1674,10 @@ void Connection::forEachRow(const QString &sql, const Params &params,
     });
 }
 
-qint64 Connection::execute(const QString &sql, const Params &params)
+qint64 Connection::execute(const QString &sql, const Params &params, std::source_location where)
 {
     m_readAhead.clear();
+    const WrittenIn written(m_writtenIn, where);
     qint64 changed = 0;
     run(sql, params, [&changed](QSqlQuery &q) {
         changed = q.numRowsAffected();
@@ -1875,9 +1907,10 @@ QVariant Connection::scalar(const QString &sql, const Params &params, const QVar
 }
 
 qint64 Connection::insertReturningKey(const QString &insertSql, const Params &params,
-                                      const QString &keyColumn)
+                                      const QString &keyColumn, std::source_location where)
 {
     m_readAhead.clear();
+    const WrittenIn written(m_writtenIn, where);
     bool found = false;
     qint64 key = 0;
     run(insertSql + QStringLiteral(" RETURNING ") + keyColumn, params, [&](QSqlQuery &q) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <list>
 #include <memory>
+#include <source_location>
 #include <utility>
 #include <vector>
 
@@ -130,13 +131,20 @@ public:
     // dropReadAhead(), forgets them. Throws DbError.
     void readAhead(const QString &sql);
     void dropReadAhead() { m_readAhead.clear(); }
-    // Runs a statement; returns the number of rows it changed. Throws DbError.
-    qint64 execute(const QString &sql, const Params &params = {});
+    // Runs a statement; returns the number of rows it changed. Throws DbError. `where` is the
+    // source the statement was written in, for the test build's audit to tell the program's
+    // writes from a test's own setting up.
+    qint64 execute(const QString &sql, const Params &params = {},
+                   std::source_location where = std::source_location::current());
     // The first column of the first row, or `def` when there is no row or it is NULL.
     QVariant scalar(const QString &sql, const Params &params = {}, const QVariant &def = {});
     // Runs an INSERT and returns the identity key it gave the new row.
     qint64 insertReturningKey(const QString &insertSql, const Params &params,
-                              const QString &keyColumn);
+                              const QString &keyColumn,
+                              std::source_location where = std::source_location::current());
+    // The source file of the write now running through execute() or insertReturningKey(),
+    // empty for any other statement.
+    const char *writtenIn() const { return m_writtenIn; }
 
     // Whether a table (or view) exists; "PASSWORD.tbPasswordMain" names a sibling's table.
     // The answers of these probes are kept until this connection begins a transaction,
@@ -178,8 +186,11 @@ private:
     // Runs the statement and hands its result to `read` before the statement is put back.
     void run(const QString &sql, const Params &params,
              const std::function<void(QSqlQuery &)> &read);
+    void runUnwatched(const QString &sql, const Params &params,
+                    const std::function<void(QSqlQuery &)> &read);
     void runStatement(const QString &sql, const Params &params,
                       const std::function<void(QSqlQuery &)> &read);
+    struct WrittenIn;
     // Runs a statement on PostgreSQL sent and awaited by this thread itself, as the driver
     // would run it (`schema`, `keep`: as runStatement found them).
     void runAwaited(const QString &sql, const Params &params, bool schema, bool keep,
@@ -222,6 +233,7 @@ private:
     QString m_host;
     Engine m_engine = Engine::SQLite;
     int m_depth = 0;
+    const char *m_writtenIn = "";
     // The outermost level spoilTrans() marked; 0 for none.
     int m_spoiltDepth = 0;
     struct CommitWork {

@@ -6,6 +6,7 @@
 #include "core/sellingprice.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
+#include "platform/db/transactionwatch.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -1810,6 +1811,7 @@ double replay(Connection &conn, const Recordset &rows, double running, CardlessC
 
 void setOnHand(Connection &conn, const QString &itemId, const QString &locationId, double onHand)
 {
+    tellTransactionWatch(conn, "recount");
     conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty "
                                 "WHERE LocationID = :loc AND ItemID = :item"),
                  {{p("qty"), onHand}, {p("item"), itemId}, {p("loc"), locationId}});

@@ -77,16 +77,19 @@ public:
         QVariant cost, stamp, amount;
         // A receipt under switch 215 that set every location's average.
         bool revalues = false;
+        // A line of the location's ADS stock, kept apart from on hand.
+        bool ads = false;
     };
     void card(const Line &l)
     {
         c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, "
-                      "RefNum, Quantity, Balance, AverageCost, BalanceCost, Amount, Revalues) "
-                      "VALUES (:l, 'A1', :t, :c, 'DOC-1', :q, :b, :a, :s, :m, :v)"),
+                      "RefNum, Quantity, Balance, AverageCost, BalanceCost, Amount, Revalues, "
+                      "isAds) VALUES (:l, 'A1', :t, :c, 'DOC-1', :q, :b, :a, :s, :m, :v, :d)"),
                     {{s("l"), s(l.loc)},
                      {s("t"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
                      {s("c"), s(l.code)},
                      {s("v"), l.revalues ? QVariant(1) : QVariant()},
+                     {s("d"), l.ads ? QVariant(1) : QVariant()},
                      {s("q"), l.quantity},
                      {s("b"), l.balance},
                      {s("a"), l.cost},
@@ -361,6 +364,23 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
          [](BooksAuditTest &t) {
              t.card({"01", "AD", 25, 25, 5, 5, {}});
              t.stock("01", 25, 5);
+         },
+         "its value moved"},
+        // Own averages, 10 held at 5.00: 10 come into the ADS stock at 8.00, which the average
+        // does not value. Folding them into it anyway lifts the 10 held to 6.50 (+15.00).
+        {"a line of the ADS stock folded into the average",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 10, 5);
+             t.master(5);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "PU", 10, 10, 8, 6.5, 80, false, true});
+             t.stock("01", 10, 6.5);
+             t.master(6.5);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "PU", 10, 10, 8, 5, 80, false, true});
          },
          "its value moved"},
         // Own averages, two locations holding: the master is their value over their units,

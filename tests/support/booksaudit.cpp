@@ -5,6 +5,7 @@
 #include "platform/db/transactionwatch.h"
 
 #include <QHash>
+#include <QMap>
 #include <QMutex>
 #include <QSet>
 #include <QSqlDriver>
@@ -313,9 +314,11 @@ bool watchedWrite(const QString &sql)
            sql.contains(QLatin1String("tbhospitalinfo"), Qt::CaseInsensitive);
 }
 
+// Two unit costs alike, as two figures stored to six places and each folded from others stored
+// so can be.
 bool near(double a, double b)
 {
-    return std::abs(a - b) <= 1e-6 + 1e-9 * std::abs(b);
+    return std::abs(a - b) <= 2.5e-6 + 1e-9 * std::abs(b);
 }
 
 class Audit : public TransactionWatch
@@ -621,7 +624,42 @@ private:
             checkValue(item, ownNow, switch215, recount, lastBalance, faults);
             checkDocuments(item, faults);
         }
+        checkConversions(items, faults);
         return faults;
+    }
+
+    // A document that takes goods out and brings goods in inside the hospital (a transfer, a
+    // conversion of one item into another, a kit broken into its parts) brings in what it took
+    // out, whatever the items.
+    static void checkConversions(const QHash<QString, Item> &items, QStringList &faults)
+    {
+        struct Moved {
+            double out = 0, in = 0;
+            int rows = 0;
+            bool hasOut = false, hasIn = false;
+        };
+        QMap<QString, Moved> documents;
+        for (const Item &item : items)
+            for (const Row &r : item.written) {
+                if (!known(r.cost) || r.refNum.isEmpty())
+                    continue;
+                Moved &m = documents[r.refNum];
+                ++m.rows;
+                if (r.code == QLatin1String("WD")) {
+                    m.out += r.quantity * r.cost.toDouble();
+                    m.hasOut = true;
+                } else if (r.code == QLatin1String("RT")) {
+                    m.in += r.quantity * r.cost.toDouble();
+                    m.hasIn = true;
+                }
+            }
+        for (auto it = documents.cbegin(); it != documents.cend(); ++it)
+            if (it->hasOut && it->hasIn && std::abs(it->in - it->out) > 0.01 + 0.5e-4 * it->rows)
+                faults << QStringLiteral("document %1 brings in goods worth %2 where it took out "
+                                         "%3")
+                              .arg(it.key())
+                              .arg(it->in, 0, 'f', 4)
+                              .arg(it->out, 0, 'f', 4);
     }
 
     // One document's rows carry one cost: goods arrive at what they left at. Where they leave
@@ -640,7 +678,7 @@ private:
                 faults << QStringLiteral("item %1: document %2 brings its goods into %3 at %4 "
                                          "where they left %5 at %6")
                               .arg(item.id, r.refNum, r.location)
-                              .arg(r.cost.toDouble())
+                              .arg(r.cost.toDouble(), 0, 'g', 12)
                               .arg(out->location)
                               .arg(out->cost.toDouble());
         }
@@ -719,7 +757,7 @@ private:
                               .arg(item->id, loc)
                               .arg(id)
                               .arg(known(stamp) ? stamp.toString() : QStringLiteral("nothing"))
-                              .arg(now->second.cost);
+                              .arg(now->second.cost, 0, 'g', 12);
         }
     }
 
@@ -799,8 +837,8 @@ private:
                                   .arg(item.id)
                                   .arg(r.id)
                                   .arg(r.location)
-                                  .arg(r.cost.toDouble())
-                                  .arg(*held);
+                                  .arg(r.cost.toDouble(), 0, 'g', 12)
+                                  .arg(*held, 0, 'g', 12);
             }
             if (r.code == QLatin1String("PU") && q > 0) {
                 const double amount = known(r.amount) ? r.amount.toDouble()
@@ -906,8 +944,8 @@ private:
                     faults << QStringLiteral("item %1: under switch 215 %2 holds a unit at %3 "
                                              "where the hospital's fold gives %4")
                                   .arg(item.id, loc)
-                                  .arg(now.cost)
-                                  .arg(held[loc].cost);
+                                  .arg(now.cost, 0, 'g', 12)
+                                  .arg(held[loc].cost, 0, 'g', 12);
         // A cent, and what storing the averages to six places and the rows' amounts to four can
         // lose.
         double unitsAfter = 0;

@@ -204,6 +204,12 @@ struct Row {
     QVariant amount, net, cost, stamp;
     bool ads = false;
     QDateTime at;
+    // A count row on the card after it at its location, and the newest row's stamp there (with
+    // one average, the item's newest anywhere).
+    bool countAfter = false;
+    QVariant newest;
+    // A receipt under switch 215: every location holds the item at what it folded.
+    bool revalues = false;
     QString text() const
     {
         return QStringLiteral("%1 #%2 at %3 q %4 bal %5 amount %6 cost %7 stamp %8")
@@ -456,8 +462,15 @@ private:
              rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
                           "c.Quantity, c.Balance, COALESCE(c.FoldedAmount, c.Amount), c.NetCost, "
                           "c.AverageCost, "
-                          "c.BalanceCost, c.isAds, c.TransDate FROM tbInvStockCard c WHERE "
-                          "c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
+                          "c.BalanceCost, c.isAds, c.TransDate, CASE WHEN EXISTS (SELECT 1 "
+                          "FROM tbInvStockCard a WHERE a.ItemID = c.ItemID AND a.LocationID = "
+                          "c.LocationID AND a.SummaryCode = 'AD' AND (a.TransDate > c.TransDate "
+                          "OR (a.TransDate = c.TransDate AND a.StockCardID > c.StockCardID))) "
+                          "THEN 1 ELSE 0 END, (SELECT n.BalanceCost FROM tbInvStockCard n WHERE "
+                          "n.ItemID = c.ItemID AND (n.LocationID = c.LocationID OR NOT EXISTS "
+                          "(SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)) ORDER BY "
+                          "n.TransDate DESC, n.StockCardID DESC LIMIT 1), c.Revalues FROM tbInvStockCard c "
+                          "WHERE c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
                           "c.StockCardID")
                             .arg(t)))
             items[key(r.at(0))].written << Row{r.at(1).toLongLong(),
@@ -470,7 +483,10 @@ private:
                                                r.at(8),
                                                r.at(9),
                                                num(r.at(10)) != 0,
-                                               dbvalue::toDateTime(r.at(11))};
+                                               dbvalue::toDateTime(r.at(11)),
+                                               r.at(12).toInt() != 0,
+                                               r.at(13),
+                                               r.at(14).toInt() == 1};
         QStringList faults;
         const QHash<QString, double> lastBalance = checkCards(conn, t, items, rebalanced, faults);
         for (Item &item : items) {
@@ -529,9 +545,17 @@ private:
             if (r.code == QLatin1String("WD"))
                 sources.insert(r.location);
         QHash<QString, qint64> lastAt;
-        for (const Row &r : item.written)
+        QHash<QString, const Row *> lastCount;
+        for (const Row &r : item.written) {
             lastAt[r.location] = r.id;
+            if (r.code == QLatin1String("AD"))
+                lastCount[r.location] = &r;
+        }
         QStringList cardRows;
+        // Locations where a receipt dated before a count the card holds folded at its date: the
+        // count after it keeps on hand at the stamp of its own date, so the location holds a
+        // unit at its newest row's stamp (with one average, the hospital at the item's newest).
+        std::map<QString, double> refolded;
         for (const Row &r : item.written) {
             cardRows << r.text();
             Held &h = held[r.location];
@@ -540,6 +564,13 @@ private:
             // stock neither.
             const bool counted = place.lastCount.isValid() && r.at.isValid() &&
                                  r.at < place.lastCount && r.code != QLatin1String("AD");
+            if (counted && !r.ads && r.countAfter && r.code == QLatin1String("PU") &&
+                known(r.newest)) {
+                refolded[r.location] = r.newest.toDouble();
+                for (const auto &[loc, now] : item.now)
+                    if (r.revalues && !refolded.count(loc))
+                        refolded[loc] = now.cost;
+            }
             if (r.ads || counted)
                 continue;
             const double q = r.quantity;
@@ -598,7 +629,14 @@ private:
                 const double left = lastAt.value(r.location) == r.id && now != item.now.end()
                                         ? now->second.onHand
                                         : r.balance;
-                flows += (left - h.onHand) * (own ? h.cost : master);
+                // A count dated back changes the stock at what was held on its date, its stamp
+                // (the last count written there: a count the card held no row of gets its row
+                // first, and the two change on hand as one).
+                const Row &c = *lastCount.value(r.location, &r);
+                const bool datedBack = known(c.newest) && known(c.stamp) &&
+                                       std::abs(c.newest.toDouble() - c.stamp.toDouble()) > 5e-7;
+                flows += (left - h.onHand) *
+                         (datedBack ? c.stamp.toDouble() : own ? h.cost : master);
                 hospital += left - h.onHand;
                 h.onHand = left;
             } else if (const int sign = effectSign(r.code); sign != 0) {
@@ -617,6 +655,23 @@ private:
                 continue;
             const Held &h = held[loc];
             flows += (now.onHand - h.onHand) * (own ? h.cost : master);
+        }
+        // There the value moved by what the stamps after the receipt say; each must hold what
+        // its newest row says.
+        for (const auto &[loc, newest] : refolded) {
+            const auto now = item.now.find(loc);
+            const double onHandNow = now != item.now.end() ? now->second.onHand : 0;
+            const double costNow = now != item.now.end() ? now->second.cost : 0;
+            if (std::abs(costNow - newest) > 5e-6)
+                faults << QStringLiteral("item %1: dated before a count, a receipt left %2 holding "
+                                         "it at %3 where its newest row says %4")
+                              .arg(item.id, loc)
+                              .arg(costNow)
+                              .arg(newest);
+            if (own)
+                flows += onHandNow * costNow - held[loc].onHand * held[loc].cost;
+            else
+                flows += hospital * costNow - hospital * master;
         }
         const double tolerance = 0.01 + 1e-5 * spread;
         const double moved = valueAfter - valueBefore;

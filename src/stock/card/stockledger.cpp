@@ -482,13 +482,26 @@ void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
                                                   "IS NOT NULL)")
                  : kFoldsHereSql;
     const QString held = hospital ? p("(%1 - d.Quantity)") : p("(d.Balance - d.Quantity)");
+    // Once a receipt under switch 215 dated before it reset what every location held, goods
+    // that came from another location bring what their source held them at then (its stamp),
+    // not the cost they were posted at.
+    const QString brought =
+        hospital ? kBroughtSql
+                 : QStringLiteral("CASE WHEN d.SummaryCode = 'RT' AND d.FoldedAmount IS NULL AND "
+                                  "d.TargetLocationID IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                                  "tbInvStockCard rv WHERE rv.ItemID = :item AND rv.Revalues = 1 "
+                                  "AND rv.TransDate <= d.TransDate) THEN d.Quantity * COALESCE(%1, "
+                                  "d.AverageCost) ELSE %2 END")
+                       .arg(stampBeforeSql(p(":item"), p("d.TargetLocationID"), p("d.TransDate"),
+                                           p("d.StockCardID")),
+                            kBroughtSql);
     const auto step = [&](const QString &previous, const QString &heldNow) {
         return QStringLiteral("CAST(CASE WHEN d.Revalues = 1 THEN d.BalanceCost WHEN %1 THEN %2 "
                               "ELSE %3 END AS NUMERIC)")
             .arg(folds,
                  foldAverageSql(hospital ? QString(held).arg(heldNow) : held,
                                 QStringLiteral("(%1 * 1.0)").arg(previous), p("d.Quantity"),
-                                kBroughtSql),
+                                QStringLiteral("(%1)").arg(brought)),
                  previous);
     };
     const QString start =
@@ -525,6 +538,84 @@ void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
         {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}, {p("id"), id}});
 }
 
+// The newest card row of each item and location a posting dated back touched is stamped, once
+// every average has moved, with what its location then holds a unit at (with one average for
+// the hospital, the item's newest row anywhere, with the master's): the restamps carry averages
+// through the rows after the document, while what the location holds today is what the
+// documents left it worth. A receipt under switch 215 newer than that row sets what the location
+// holds instead, and is left as it is. One statement per item and location.
+void stampNewestRows(Connection &conn, const QVariantList &keys)
+{
+    const bool own = locationsKeepAverageCost(conn);
+    QSet<QString> done;
+    for (const QVariant &key : keys) {
+        if (done.contains(key.toString().toCaseFolded()))
+            continue;
+        done.insert(key.toString().toCaseFolded());
+        const QStringList parts = key.toString().split(QChar(0x1f));
+        // No location: every location of the item (a receipt under switch 215 set them all).
+        const bool every = own && parts.value(1).isEmpty();
+        const QString newest = QStringLiteral("(SELECT n.StockCardID FROM tbInvStockCard n WHERE "
+                                              "n.ItemID = :item%1 ORDER BY n.TransDate DESC, "
+                                              "n.StockCardID DESC LIMIT 1)");
+        conn.execute(
+            QStringLiteral(
+                "UPDATE tbInvStockCard SET BalanceCost = %1 WHERE StockCardID IN (%2) AND "
+                "BalanceCost IS DISTINCT FROM %1 AND NOT EXISTS (SELECT 1 FROM tbInvStockCard r "
+                "WHERE r.ItemID = :item AND r.Revalues = 1 AND (r.TransDate > "
+                "tbInvStockCard.TransDate OR (r.TransDate = tbInvStockCard.TransDate AND "
+                "r.StockCardID > tbInvStockCard.StockCardID)))")
+                .arg(stockCostSql(every ? p("tbInvStockCard.LocationID") : p(":loc"), p(":item")),
+                     every ? QStringLiteral("SELECT %1 FROM tbInvent hl WHERE hl.ItemID = :item")
+                                 .arg(QString(newest).arg(p(" AND n.LocationID = hl.LocationID")))
+                           : QString(newest).arg(own ? p(" AND n.LocationID = :loc") : QString())),
+            {{p("item"), parts.value(0)}, {p("loc"), parts.value(1)}});
+    }
+}
+
+// Asks for stampNewestRows at the commit, after the averages and the master's settle there; a
+// receipt under switch 215 for every location of the item.
+void stampNewestRow(Connection &conn, const Movement &m)
+{
+    conn.beforeCommit(QStringLiteral("StockLedger.NewestStamp"),
+                      m.ItemID + QChar(0x1f) +
+                          (m.RevaluesAllLocations && m.Quantity > 0 ? QString() : m.LocationID),
+                      [](Connection &c, const QVariantList &keys) {
+                          for (const QVariant &key : keys)
+                              c.beforeCommit(QStringLiteral("StockLedger.NewestStampLast"), key,
+                                             stampNewestRows);
+                      });
+}
+
+// What each location of the items holds a unit at, once a receipt under switch 215 dated before
+// a count the card holds has folded: the stamp its card gives today (its newest row's, or the
+// item's newest such receipt's where that is newer); the master's then settles from them. One
+// statement per item.
+void holdStampedAverages(Connection &conn, const QVariantList &items)
+{
+    QSet<QString> done;
+    for (const QVariant &item : items) {
+        if (done.contains(item.toString().toCaseFolded()))
+            continue;
+        done.insert(item.toString().toCaseFolded());
+        const QString newest = stampBeforeSql(
+            p(":item"), p("tbInvent.LocationID"),
+            p("(SELECT MAX(x.TransDate) FROM tbInvStockCard x WHERE x.ItemID = :item)"), QString());
+        conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost "
+                                    "= %1 WHERE ItemID = :item AND %1 IS NOT NULL AND AverageCost "
+                                    "IS DISTINCT FROM %1")
+                         .arg(newest),
+                     {{p("item"), item}});
+        settleMasterAverage(conn, item.toString());
+    }
+}
+
+void holdAcrossHospital(Connection &conn, const Movement &m)
+{
+    conn.beforeCommit(QStringLiteral("StockLedger.HoldAcrossHospital"), m.ItemID,
+                      holdStampedAverages);
+}
+
 // A receipt under switch 215 dated before other rows of the item: its goods fold over the
 // hospital's stock as it stood then (each location's balance at what it held a unit at, as the
 // posting folds the master's over it), every location holds the item at that from its date
@@ -558,6 +649,9 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
                                 p("CAST(:q AS NUMERIC)"), p("CAST(:v AS NUMERIC)")),
                  held, here, stockCostSql(p(":loc"), p(":item")), others),
         values);
+    // A walk reads the stamps as they stood before it: a transfer between two locations after
+    // the receipt takes its source's new stamp on a second walk.
+    refoldAfter(conn, m, row.stockCardId, Refold::EveryLocation);
     refoldAfter(conn, m, row.stockCardId, Refold::EveryLocation);
 }
 
@@ -565,21 +659,110 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
 // of its card left at what it held them at then (a move to another location or into another
 // item) and took out that value, not today's: its average moves so that its stock today is worth
 // what it was less that. The rows after it fold again over the balances it left.
+// Stock owed below zero is worth its on hand at the average too (a negative value), so the
+// same holds there: only on hand 0, which holds no value, keeps its average.
 void leftBefore(Connection &conn, const Movement &m, qint64 id, const Stock &s)
 {
-    if (m.AverageCost.isNull() || s.onHand <= 0)
+    if (m.AverageCost.isNull() || s.onHand == 0)
         return;
     conn.execute(
         p("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = ((OnHand + CAST(:q AS "
           "NUMERIC)) * AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / OnHand "
           "WHERE LocationID = :loc AND ItemID = :item AND COALESCE(AverageCost, 0) > 0 AND "
-          "ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND (OnHand + CAST(:q AS NUMERIC)) * "
-          "AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC) > 0"),
+          "OnHand <> 0 AND ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND ((OnHand + "
+          "CAST(:q AS NUMERIC)) * AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / "
+          "OnHand > 0"),
         {{p("loc"), m.LocationID},
          {p("item"), m.ItemID},
          {p("q"), m.Quantity},
          {p("c"), m.AverageCost.toDouble()}});
     refoldAfter(conn, m, id, Refold::OneLocation);
+}
+
+// A count dated before other rows changed the stock at what the location held a unit at on its
+// date (its row's stamp), not at today's average: what on hand gained or lost by it, `change`,
+// is valued so (the location's average, or with one average the master's, moves to hold it),
+// and the rows after it fold again over the balances it set.
+void countedBefore(Connection &conn, const Movement &m, const Written &row, double change)
+{
+    const bool atLocation = row.dated == Dated::PastAtLocation;
+    if (change != 0) {
+        const Params values{{p("item"), m.ItemID},
+                            {p("loc"), m.LocationID},
+                            {p("id"), row.stockCardId},
+                            {p("d"), change}};
+        const QString then =
+            p("(SELECT c.BalanceCost FROM tbInvStockCard c WHERE c.StockCardID = :id)");
+        // What is held now, less the change at today's average, plus it at the count's.
+        const auto valued = [&](const QString &held) {
+            return QStringLiteral("((%1 - CAST(:d AS NUMERIC)) * AverageCost + CAST(:d AS NUMERIC) "
+                                  "* %2) * 1.0 / %1")
+                .arg(held, then);
+        };
+        const QString guard = QStringLiteral(" AND COALESCE(AverageCost, 0) > 0 AND %1 <> 0 AND %2 "
+                                             "IS NOT NULL AND ABS(AverageCost - %2) > 0.0000005 "
+                                             "AND %3 > 0");
+        if (atLocation) {
+            conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, "
+                                        "AverageCost = %1 WHERE LocationID = :loc AND ItemID = "
+                                        ":item")
+                                 .arg(valued(p("OnHand"))) +
+                             guard.arg(p("OnHand"), then, valued(p("OnHand"))),
+                         values);
+        } else {
+            const QString hospital = hospitalOnHandSql(p(":item"));
+            conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
+                                        "AverageCost = %1 WHERE ItemID = :item AND NOT %2")
+                                 .arg(valued(hospital), kOwnAveragesSql) +
+                             guard.arg(hospital, then, valued(hospital)),
+                         values);
+        }
+    }
+    refoldAfter(conn, m, row.stockCardId, atLocation ? Refold::OneLocation : Refold::Hospital);
+    stampNewestRow(conn, m);
+}
+
+// A receipt dated before a count the card holds folded at its date and the rows after it took
+// the new stamp, the count's included: the count kept on hand, valued at what was held on its
+// own date. What its location holds a unit at today is what its newest row says then (under
+// switch 215 every location's; with one average the master's, the item's newest row anywhere),
+// and goods a correction took back left at what the fold at their date gave a unit of them.
+void holdWhatWasFolded(Connection &conn, const Movement &m, const Written &row, bool everyLocation)
+{
+    const Params values{{p("item"), m.ItemID}, {p("loc"), m.LocationID}};
+    const QString last =
+        p("(SELECT MAX(x.TransDate) FROM tbInvStockCard x WHERE x.ItemID = :item)");
+    if (everyLocation) {
+        // holdAcrossHospital does it, once the receipt's revaluation is stored.
+    } else if (row.dated == Dated::PastAnywhere) {
+        conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
+                                    "AverageCost = %1 WHERE ItemID = :item AND %1 IS NOT NULL AND "
+                                    "AverageCost IS DISTINCT FROM %1")
+                         .arg(stampBeforeSql(p(":item"), QString(), last, QString())),
+                     values);
+    } else {
+        const QString newest = stampBeforeSql(p(":item"), p("tbInvent.LocationID"), last, QString());
+        conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost "
+                                    "= %1 WHERE ItemID = :item AND LocationID = :loc AND %1 IS NOT "
+                                    "NULL AND AverageCost IS DISTINCT FROM %1")
+                         .arg(newest),
+                     values);
+        settleMasterAverage(conn, m.ItemID);
+    }
+    if (m.Quantity < 0) {
+        // foldLeavingCost at the row's date: the goods' own unit cost where the fold unfolded
+        // them, else the stamp before, which the row kept.
+        const QString before = stampBeforeSql(
+            p(":item"), row.dated == Dated::PastAtLocation ? p(":loc") : QString(),
+            p("c.TransDate"), p("c.StockCardID"));
+        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET AverageCost = (SELECT CASE WHEN "
+                                    "ABS(c.BalanceCost - COALESCE(%1, c.BalanceCost)) < "
+                                    "0.0000005 THEN c.BalanceCost ELSE COALESCE(c.FoldedAmount, "
+                                    "c.Amount) * 1.0 / c.Quantity END FROM tbInvStockCard c WHERE "
+                                    "c.StockCardID = :id) WHERE StockCardID = :id")
+                         .arg(before),
+                     {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("id"), row.stockCardId}});
+    }
 }
 
 // Writes the balance of a movement's row dated before others and stamps it with what its
@@ -955,6 +1138,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             }
             if (beforeCount(s, m.TransDate))
                 keepCardlessCount(conn, m, s, place ? &*place : nullptr);
+            if (row.dated != Dated::Present)
+                countedBefore(conn, m, row, out.OnHand - s.onHand);
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
@@ -980,36 +1165,52 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             settleMasterAverage(conn, m.ItemID);
         // A receipt under switch 215 dated before rows anywhere folds over the hospital's stock
         // then, whatever its own location's card holds after it.
-        // Goods the location's last count holds already fold into nothing, there or anywhere.
+        // Goods the location's last count holds already fold into nothing, there or anywhere,
+        // unless they are a receipt's and the count has its row on the card: those fold at
+        // their date, and the count after them keeps on hand at what was held on its own.
         const bool counted = beforeCount(s, m.TransDate);
-        const bool acrossHospital =
+        bool acrossHospital =
             code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere && !counted;
         // Written with the on hand it leaves, which is its balance unless rows follow it or
         // the last count holds it.
         if (row.later || (row.stockCardId != 0 && counted)) {
             Place place = placeOnCard(conn, m, row.stockCardId);
             countCardless(conn, m, s, counted ? s.onHand : s.onHand - change, place);
+            const bool foldsUnderCount = counted && place.countId != 0 && code == Code::PU &&
+                                         !isAdsRow(m.isAds) && row.dated != Dated::Present;
+            const bool heldByCount = counted && !foldsUnderCount;
+            acrossHospital = acrossHospital ||
+                             (foldsUnderCount && m.RevaluesAllLocations && row.laterAnywhere);
             out.Balance = place.before + change;
             const bool folded = !acrossHospital && row.dated != Dated::Present &&
-                                stampPastRow(conn, code, m, row, out.Balance, counted);
+                                stampPastRow(conn, code, m, row, out.Balance, heldByCount);
             if (row.dated == Dated::Present)
                 setBalance(conn, row.stockCardId, out.Balance);
-            if (counted)
+            if (heldByCount)
                 foldedNothing(conn, code, m, row);
             shiftLaterRows(conn, m, place, change);
             if (folded)
                 refoldAfter(conn, m, row.stockCardId,
                             row.dated == Dated::PastAtLocation ? Refold::OneLocation
                                                                : Refold::Hospital);
-            else if (acrossHospital)
+            else if (acrossHospital) {
                 foldOverHospital(conn, m, row, out.Balance);
-            else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAtLocation &&
+                // Goods a count holds leave on hand as it is: every location holds what its
+                // card says, not the master's over today's stock.
+                if (foldsUnderCount)
+                    holdAcrossHospital(conn, m);
+            } else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAtLocation &&
                      !counted)
                 leftBefore(conn, m, row.stockCardId, s);
             if (counted)
                 keepCardlessCount(conn, m, s, &place);
+            if (foldsUnderCount)
+                holdWhatWasFolded(conn, m, row, acrossHospital);
+            if (row.dated != Dated::Present)
+                stampNewestRow(conn, m);
         } else if (acrossHospital) {
             foldOverHospital(conn, m, row, out.Balance);
+            stampNewestRow(conn, m);
         } else if (row.dated != Dated::Present) {
             if (stampPastRow(conn, code, m, row, out.Balance))
                 refoldAfter(conn, m, row.stockCardId,

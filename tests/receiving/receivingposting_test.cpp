@@ -659,9 +659,10 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
                         {{s("l"), s(loc)}})
                 .toDouble();
         };
+        // Averages are stored to six places; the master's is figured from the stored ones.
         EXPECT_NEAR(held("01"), k.own ? k.store : k.master, 5e-7);
         EXPECT_NEAR(held("02"), k.own ? k.ward : k.master, 5e-7);
-        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.master, 5e-7);
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.master, 2e-6);
         EXPECT_NEAR(value(), k.value, 1e-4);
         // Nor does the row say it set what other locations hold the item at, unless it did.
         EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE Revalues = 1")).toInt(),

@@ -1839,6 +1839,24 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
         // Opening balances, taken over with the count they came from, which a recomputation
         // keeps.
         conn().execute(s("UPDATE tbInvent SET LastZevororozCount = :t"), {{"t", clock}});
+        // A third of the receipts and transfers are dated back among the rows posted so far
+        // (after the last count of the item at the locations they touch, which would hold
+        // them), onto stock that may have gone below zero since.
+        const auto datedBack = [&](const char *item, std::initializer_list<const char *> at) {
+            if (pick(0, 2) != 0)
+                return clock;
+            QDateTime after;
+            for (const char *location : at) {
+                const QDateTime counted = dbvalue::toDateTime(
+                    conn().scalar(s("SELECT LastZevororozCount FROM tbInvent WHERE LocationID = "
+                                    ":l AND ItemID = :i"),
+                                  {{"l", QLatin1String(location)}, {"i", QLatin1String(item)}}));
+                if (counted.isValid() && (!after.isValid() || counted > after))
+                    after = counted;
+            }
+            const qint64 minutes = after.isValid() ? after.secsTo(clock) / 60 : 0;
+            return minutes < 2 ? clock : after.addSecs(60 * pick(1, int(minutes) - 1) + 30);
+        };
         int moved = 0;
         for (int step = 0; step < 150; ++step) {
             clock = clock.addSecs(60);
@@ -1877,16 +1895,18 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     const double h = hospitalOnHand(item);
                     stock = {h, h != 0 ? hospitalValue(item) / h : master(item)};
                 }
-                what = s("receipt of %1 %2 of %3 at %4 for %5%6%7")
+                const QDateTime when = datedBack(item, {loc});
+                what = s("receipt of %1 %2 of %3 at %4 for %5%6%7%8")
                            .arg(qty)
                            .arg(item)
                            .arg(packing)
                            .arg(loc)
                            .arg(total)
                            .arg(allLocations ? ", switch 215" : "",
-                                rrDecimals >= 0 ? ", decimal point" : "");
+                                rrDecimals >= 0 ? ", decimal point" : "",
+                                when != clock ? ", dated back" : "");
                 if (const qint64 r =
-                        receive(loc, item, qty, packing, total, 0, clock, allLocations)) {
+                        receive(loc, item, qty, packing, total, 0, when, allLocations)) {
                     receipts << Posted{r, loc, item, qty, total, packing};
                     expected = total + settled(stock, total / pieces);
                 }
@@ -1990,7 +2010,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 if (QLatin1String(to) == QLatin1String(loc) || onHand(loc, item) == -999)
                     continue;
                 const std::pair<double, double> target{onHandAt(to, item), heldAt(to, item)};
-                what = s("transfer of %1 %2 from %3 to %4").arg(qty).arg(item, loc, to);
+                const QDateTime when = datedBack(item, {loc, to});
+                what = s("transfer of %1 %2 from %3 to %4%5")
+                           .arg(qty)
+                           .arg(item, loc, to, when != clock ? ", dated back" : "");
                 // Dated before rows of the source's card, the goods leave at what it held them
                 // at then: its row's stamp by that moment.
                 const double leaving =
@@ -2002,10 +2025,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                                   "StockCardID DESC LIMIT 1) END"),
                                 {{"i", QLatin1String(item)},
                                  {"l", QLatin1String(loc)},
-                                 {"t", StockLedger::moment(clock)}},
+                                 {"t", StockLedger::moment(when)}},
                                 heldBefore)
                         .toDouble();
-                if (const qint64 r = transfer(loc, to, item, qty, clock)) {
+                if (const qint64 r = transfer(loc, to, item, qty, when)) {
                     transfers << std::pair{r, item};
                     if (isCanConvert)
                         expected = settled(target, leaving);

@@ -48,6 +48,7 @@ QVariant onHand(Connection &conn, const QString &locationId, const QString &item
                        key(locationId, itemId));
 }
 
+// A count dated back changes the stock at what the location held a unit at on its date.
 void insertAdjustment(Connection &conn, const QString &locationId, const QString &itemId,
                       const QString &transNum, const QDateTime &at, const QVariant &oldBalance,
                       double newBalance, const QString &userId, const QVariant &expiry,
@@ -57,7 +58,7 @@ void insertAdjustment(Connection &conn, const QString &locationId, const QString
         s("INSERT INTO tbInvAdjustment (LocationID, ItemID, TransNum, TransDate, OldBalance, "
           "NewBalance, AverageCost, CorrectionDate, UserID, ExpiryDate, Purpose) VALUES (:loc, "
           ":item, :num, :t, :old, :new, %1, GETDATE(), :user, :expiry, :purpose)")
-            .arg(StockLedger::stockCostSql(s(":loc"), s(":item"))),
+            .arg(StockLedger::heldCostSql(s(":loc"), s(":item"), s(":t"))),
         {{s("loc"), locationId},
          {s("item"), itemId},
          {s("num"), transNum},
@@ -81,19 +82,22 @@ double wholePieces(double count)
     return std::round(count);
 }
 
-// The count's stock-card cost: what the location holds the item at (StockLedger::stockCost),
-// else its list cost.
+// The count's stock-card cost: what the location held the item at on the count's date
+// (StockLedger::heldCost), else its list cost.
 struct Costs {
     QVariant listCost;
     QVariant lineCost;
 };
 
-Costs countCosts(Connection &conn, const QString &locationId, const QString &itemId)
+Costs countCosts(Connection &conn, const QString &locationId, const QString &itemId,
+                 const QDateTime &at)
 {
-    const Recordset rs = conn.query(s("SELECT A.ListCost, %1 AS StockCost FROM tbInvMaster A "
-                                      "WHERE A.ItemID = :item")
-                                        .arg(StockLedger::stockCostSql(s(":loc"), s(":item"))),
-                                    key(locationId, itemId));
+    Params values = key(locationId, itemId);
+    values.insert(s("t"), at);
+    const Recordset rs =
+        conn.query(s("SELECT A.ListCost, %1 AS StockCost FROM tbInvMaster A WHERE A.ItemID = :item")
+                       .arg(StockLedger::heldCostSql(s(":loc"), s(":item"), s(":t"))),
+                   values);
     if (rs.isEOF())
         return {};
     const double list = rs.number(s("ListCost"));
@@ -186,11 +190,11 @@ bool adjustStockcard(Connection &conn, const CountEntry &e, const QDateTime &at,
 {
     if (!lockRow(conn, e.LocationID, e.ItemID))
         return false;
-    const Costs costs = countCosts(conn, e.LocationID, e.ItemID);
     StockLedger::Movement m;
+    m.TransDate = countMoment(conn, at);
+    const Costs costs = countCosts(conn, e.LocationID, e.ItemID, m.TransDate);
     m.LocationID = e.LocationID;
     m.ItemID = e.ItemID;
-    m.TransDate = countMoment(conn, at);
     m.RefNum = e.TransNum.trimmed().remove(QLatin1Char('\''));
     m.Quantity = e.ManualCount;
     m.UserID = e.UserID;

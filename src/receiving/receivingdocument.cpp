@@ -708,6 +708,11 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
     const QString items =
         s("ItemID IN (SELECT ItemID FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID)");
     if (ownAverage) {
+        // Goods that folded into nothing here leave the average as it was, or (dated before a
+        // count on the card) the ledger has given it what they folded at their date.
+        locationCosts.removeIf([&foldNothing](const std::pair<QString, double> &cost) {
+            return foldNothing.contains(cost.first.toCaseFolded());
+        });
         StockLedger::storeLocationAverageCosts(conn, loc, locationCosts);
     } else if (st.IsCanConvert) {
         // The one revaluation the hospital asks for, of the goods that came onto on hand; those

@@ -21,7 +21,9 @@
 #include <QMap>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <random>
 #include <utility>
@@ -824,6 +826,11 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
         {"own averages, receipt for every location by switch 215", true, Road::AllLocations,
          nullptr, 750.00, 250.00, 150.00},
     };
+    // A receipt under switch 215 posted after April's receipts sets every location to the
+    // master's over the hospital's stock today, (2,600 + 400) / 60 = 50.00, where in date order
+    // the room held its 40 at 43.75 and the ward its 20 at 62.50: the room's April revalues
+    // +250.00 and the ward's -250.00, the books moving by the receipt's 400.00 all the same.
+    constexpr double kAprilRevalued = 250.00;
     // March and April as the monitoring prints them, every column by month, item and location
     // (the column's name in lower case, as either engine names it).
     using Months = QMap<QString, QVariant>;
@@ -925,12 +932,16 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
                             at("EndingValue"), 0.005);
                 const QString location = row.section(QLatin1Char(' '), 2, 2);
                 const bool march = row.startsWith(s("3 "));
-                if (k.isCanConvert)
+                const bool pieces = row.contains(s(" 912 "));
+                if (k.isCanConvert) {
                     EXPECT_NEAR(at("RevaluedValue"),
-                                march && row.contains(s(" 912 ")) && k.road == Road::AllLocations
-                                    ? (location == s("4") ? k.revalued : -k.revalued)
+                                pieces && k.road == Road::AllLocations
+                                    ? (march || backDated ? 1 : 0) *
+                                          (location == s("4") ? 1 : -1) *
+                                          (march ? k.revalued : kAprilRevalued)
                                     : 0,
                                 0.005);
+                }
                 if (march && row.contains(s(" 912 ")))
                     ending[location] = at("EndingValue");
             }
@@ -957,6 +968,18 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
                 // Today's selling price, not a figure of the month.
                 if (it.key().endsWith(s(" sellingpriceout")))
                     continue;
+                // Where the revaluation lands today (see kAprilRevalued), April closes at what
+                // the locations hold: the room's 40 and the ward's 20 at 50.00.
+                if (k.road == Road::AllLocations && it.key().startsWith(s("4 912 ")) &&
+                    (it.key().endsWith(s(" endingvalue")) || it.key().endsWith(s(" listcost")) ||
+                     it.key().endsWith(s(" revaluedvalue")))) {
+                    if (it.key().endsWith(s(" endingvalue"))) {
+                        EXPECT_NEAR(it.value().toDouble(),
+                                    it.key().startsWith(s("4 912 4 ")) ? 2000.00 : 1000.00, 0.005)
+                            << it.key().toStdString();
+                    }
+                    continue;
+                }
                 const QVariant was = inOrder->value(it.key());
                 bool number = false;
                 const double value = it.value().toDouble(&number);
@@ -966,6 +989,208 @@ TEST_F(StockValueTest, AnArrivalPostedIntoAClosedMonthIsInItsClose)
                     EXPECT_EQ(it.value().toString(), was.toString()) << it.key().toStdString();
             }
         }
+    }
+}
+
+// A document dated back takes what was held on its date, each step posted in the order given
+// (the last one dated before rows already on the card): the books move by exactly what the rule
+// names, every location ends holding what the figures worked by hand give, the newest row of
+// each location carries that, and March as the monitoring prints it at a location says so.
+// Pieces (912) are received, counted and moved between the warehouse ("1"), the ward ("3") and
+// the emergency room ("4").
+TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
+    struct Step {
+        enum { Receipt, Correction, AllLocations, Count, Transfer } kind;
+        const char *from, *to;
+        double quantity, total;
+        QDateTime at;
+        // What the step moves the books by; NaN: not checked.
+        double books = kAny;
+    };
+    struct March {
+        const char *location;
+        double received, adjusted, ending, revalued;
+    };
+    const struct {
+        const char *what;
+        bool isCanConvert;
+        QList<Step> steps;
+        // What each location holds a unit of the pieces at afterwards.
+        QList<std::pair<const char *, double>> held;
+        March march;
+    } cases[] = {
+        // 10 at 5.00, counted 33 on the 3rd; 100 at 40.00 dated the 1st fold over the 10 then:
+        // 4,050 / 110, which the count keeps (33 x 36.818182 = 1,215.00 where it held 165.00),
+        // its difference (33 - 110) x 36.818182 = -2,835.00.
+        {"receipt before a count, own averages",
+         true,
+         {{Step::Receipt, "4", nullptr, 10, 50, on(1)},
+          {Step::Count, "4", nullptr, 33, 0, on(3)},
+          {Step::Receipt, "4", nullptr, 100, 4000, on(1, 10), 1050.00}},
+         {{"4", 4050.0 / 110}},
+         {"4", 4050.00, -2835.00, 1215.00, 0}},
+        {"receipt before a count, one average",
+         false,
+         {{Step::Receipt, "4", nullptr, 10, 50, on(1)},
+          {Step::Count, "4", nullptr, 33, 0, on(3)},
+          {Step::Receipt, "4", nullptr, 100, 4000, on(1, 10), 1050.00}},
+         {{"4", 4050.0 / 110}},
+         {"4", 4050.00, -2835.00, 1215.00, 0}},
+        // The same held 33 at 36.818182 (1,215.00); 20 of the 100 go back at their 40.00 dated
+        // the 2nd: (4,050 - 800) / 90 = 36.111111, the count's 33 worth 1,191.67 (-23.33), its
+        // difference (33 - 90) x 36.111111 = -2,058.33.
+        {"correction before a count, own averages",
+         true,
+         {{Step::Receipt, "4", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "4", nullptr, 100, 4000, on(1, 10)},
+          {Step::Count, "4", nullptr, 33, 0, on(3)},
+          {Step::Correction, "4", nullptr, 20, 800, on(2), 33 * 3250.0 / 90 - 1215}},
+         {{"4", 3250.0 / 90}},
+         {"4", 3250.00, -2058.33, 1191.67, 0}},
+        // Switch 215: the room's 10 at 5.00 and the ward's 10 at 10.00 with 100 for 4,000 are
+        // 4,150 / 120 = 34.583333 at every location from the 1st; the room's count keeps 33 at
+        // it (1,141.25), the ward's 10 are 345.83: 1,487.08 where 265.00 were held.
+        {"receipt before a count, switch 215",
+         true,
+         {{Step::Receipt, "4", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 100, on(1, 9)},
+          {Step::Count, "4", nullptr, 33, 0, on(3)},
+          {Step::AllLocations, "4", nullptr, 100, 4000, on(1, 10), 33 * 4150.0 / 120 + 10 *
+                                                                      4150.0 / 120 - 265}},
+         {{"4", 4150.0 / 120}, {"3", 4150.0 / 120}},
+         {"4", 4050.00, -2662.92, 1141.25, -245.83}},
+        // 10 at 5.00, 10 at 15.00 on the 5th (20 at 10.00); a count dated the 3rd finds 12: its
+        // 2 at 5.00 (+10.00), and the receipt folds over the 12: 210 / 22.
+        {"count dated back, own averages",
+         true,
+         {{Step::Receipt, "4", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "4", nullptr, 10, 150, on(5)},
+          {Step::Count, "4", nullptr, 12, 0, on(3), 10.00}},
+         {{"4", 210.0 / 22}},
+         {"4", 200.00, 10.00, 210.00, 0}},
+        {"count dated back, one average",
+         false,
+         {{Step::Receipt, "4", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "4", nullptr, 10, 150, on(5)},
+          {Step::Count, "4", nullptr, 12, 0, on(3), 10.00}},
+         {{"4", 210.0 / 22}},
+         {"4", 200.00, 10.00, 210.00, 0}},
+        // The warehouse's 10 at 5.00 and 10 at 9.00 (20 at 7.00) less 25 sent on the 6th owe 5
+        // (-35.00); 4 sent dated the 3rd leave at 5.00: -9 worth -55.00, 55 / 9 a unit. The
+        // ward's 25 at 7.00 take them at 5.00: 195 / 29.
+        {"transfer dated back out of stock now below zero",
+         true,
+         {{Step::Receipt, "1", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "1", nullptr, 10, 90, on(5)},
+          {Step::Transfer, "1", "3", 25, 0, on(6)},
+          {Step::Transfer, "1", "3", 4, 0, on(3), 0}},
+         {{"1", 55.0 / 9}, {"3", 195.0 / 29}},
+         {"1", 140.00, 0, -55.00, 0}},
+        // The warehouse sends 4 of its 10 at 5.00 dated the 3rd to the ward, which held 10 at
+        // 8.00 on the 1st and owes 5 since it sent 15 on the 6th: they settle its 5 owed at 5.00
+        // (+15.00), and the ward holds its -1 at 5.00.
+        {"transfer dated back into stock now below zero",
+         true,
+         {{Step::Receipt, "1", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 80, on(1)},
+          {Step::Transfer, "3", "4", 15, 0, on(6)},
+          {Step::Receipt, "1", nullptr, 1, 5, on(7)},
+          {Step::Transfer, "1", "3", 4, 0, on(3), 15.00}},
+         {{"1", 5.00}, {"3", 5.00}, {"4", 8.00}},
+         {"3", kAny, 0, -5.00, kAny}},
+        // The warehouse's 20 at 5.00 and the ward's 10 at 8.00; 5 sent on the 10th at 5.00;
+        // then 10 for 150.00 under switch 215 dated the 5th: (180 + 150) / 40 = 8.25 at every
+        // location from then (+150.00), and 2 sent back dated the 7th leave and come at it. The
+        // ward's 13 are worth 107.25 at the end of March.
+        {"receipt under switch 215 dated before a transfer",
+         true,
+         {{Step::Receipt, "1", nullptr, 20, 100, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 80, on(1)},
+          {Step::Transfer, "1", "3", 5, 0, on(10), 0},
+          {Step::AllLocations, "1", nullptr, 10, 150, on(5), 150.00},
+          {Step::Transfer, "3", "1", 2, 0, on(7), 0}},
+         {{"1", 8.25}, {"3", 8.25}},
+         {"3", kAny, 0, 107.25, kAny}},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(k.isCanConvert);
+        qint64 received = 0;
+        int number = 0;
+        for (const Step &step : k.steps) {
+            SCOPED_TRACE(step.at.toString(Qt::ISODate).toStdString());
+            const double before = books();
+            switch (step.kind) {
+            case Step::Receipt:
+            case Step::AllLocations:
+                received = receive(step.from, "912", step.quantity, 1, step.total, 0, step.at,
+                                   step.kind == Step::AllLocations);
+                ASSERT_NE(received, 0);
+                break;
+            case Step::Correction:
+                ASSERT_NE(receive(step.from, "912", step.quantity, 1, step.total, received,
+                                  step.at),
+                          0);
+                break;
+            case Step::Count: {
+                CountEntry count;
+                count.LocationID = QLatin1String(step.from);
+                count.ItemID = s("912");
+                count.TransNum = s("C-%1").arg(++number);
+                count.TransDate = step.at;
+                count.ManualCount = step.quantity;
+                count.UserID = s("E2");
+                ASSERT_TRUE(saveCount(conn(), count).Saved);
+                break;
+            }
+            case Step::Transfer:
+                ASSERT_NE(transfer(step.from, step.to, "912", step.quantity, step.at), 0);
+                break;
+            }
+            if (!std::isnan(step.books)) {
+                EXPECT_NEAR(books() - before, step.books, 0.005);
+            }
+            EXPECT_EQ(masterApart({s("912")}), "");
+        }
+        for (const auto &[location, cost] : k.held) {
+            SCOPED_TRACE(location);
+            EXPECT_NEAR(heldAt(location, "912"), cost, 5e-6);
+            // The newest row (with one average, the item's anywhere; a newer receipt under
+            // switch 215 sets every location's) holds what is held now.
+            EXPECT_NEAR(conn()
+                            .scalar(s("SELECT BalanceCost FROM tbInvStockCard WHERE ItemID = "
+                                      "'912' AND (LocationID = :l OR :one = 1 OR Revalues = 1) "
+                                      "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"),
+                                    {{"l", QLatin1String(location)},
+                                     {"one", k.isCanConvert ? 0 : 1}})
+                            .toDouble(),
+                        cost, 5e-6);
+        }
+        MonitoringScope scope;
+        scope.period = monitoringPeriod(on(1, 0), on(31, 0), false);
+        Recordset rows = monitoringRows(conn(), scope);
+        bool found = false;
+        for (; !rows.isEOF(); rows.MoveNext()) {
+            if (rows.text("ItemID") != s("912") ||
+                rows.text("LocationID") != QLatin1String(k.march.location))
+                continue;
+            found = true;
+            const auto expect = [&](const char *column, double figure) {
+                if (!std::isnan(figure)) {
+                    EXPECT_NEAR(rows.number(column), figure, 0.005) << column;
+                }
+            };
+            expect("ReceivedValue", k.march.received);
+            expect("AdjustedValue", k.march.adjusted);
+            expect("EndingValue", k.march.ending);
+            expect("RevaluedValue", k.march.revalued);
+        }
+        EXPECT_TRUE(found);
     }
 }
 
@@ -1616,6 +1841,24 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
         // Opening balances, taken over with the count they came from, which a recomputation
         // keeps.
         conn().execute(s("UPDATE tbInvent SET LastZevororozCount = :t"), {{"t", clock}});
+        // A third of the receipts and transfers are dated back among the rows posted so far
+        // (after the last count of the item at the locations they touch, which would hold
+        // them), onto stock that may have gone below zero since.
+        const auto datedBack = [&](const char *item, std::initializer_list<const char *> at) {
+            if (pick(0, 2) != 0)
+                return clock;
+            QDateTime after;
+            for (const char *location : at) {
+                const QDateTime counted = dbvalue::toDateTime(
+                    conn().scalar(s("SELECT LastZevororozCount FROM tbInvent WHERE LocationID = "
+                                    ":l AND ItemID = :i"),
+                                  {{"l", QLatin1String(location)}, {"i", QLatin1String(item)}}));
+                if (counted.isValid() && (!after.isValid() || counted > after))
+                    after = counted;
+            }
+            const qint64 minutes = after.isValid() ? after.secsTo(clock) / 60 : 0;
+            return minutes < 2 ? clock : after.addSecs(60 * pick(1, int(minutes) - 1) + 30);
+        };
         int moved = 0;
         for (int step = 0; step < 150; ++step) {
             clock = clock.addSecs(60);
@@ -1654,16 +1897,18 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     const double h = hospitalOnHand(item);
                     stock = {h, h != 0 ? hospitalValue(item) / h : master(item)};
                 }
-                what = s("receipt of %1 %2 of %3 at %4 for %5%6%7")
+                const QDateTime when = datedBack(item, {loc});
+                what = s("receipt of %1 %2 of %3 at %4 for %5%6%7%8")
                            .arg(qty)
                            .arg(item)
                            .arg(packing)
                            .arg(loc)
                            .arg(total)
                            .arg(allLocations ? ", switch 215" : "",
-                                rrDecimals >= 0 ? ", decimal point" : "");
+                                rrDecimals >= 0 ? ", decimal point" : "",
+                                when != clock ? ", dated back" : "");
                 if (const qint64 r =
-                        receive(loc, item, qty, packing, total, 0, clock, allLocations)) {
+                        receive(loc, item, qty, packing, total, 0, when, allLocations)) {
                     receipts << Posted{r, loc, item, qty, total, packing};
                     expected = total + settled(stock, total / pieces);
                 }
@@ -1736,8 +1981,11 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 count.ManualCount = std::max(0.0, at + pick(-5, 5));
                 count.UserID = s("E2");
                 what = s("count of %1 at %2").arg(QLatin1String(item), QLatin1String(loc));
+                // Its difference at what the location held a unit at on its date.
+                const double then =
+                    StockLedger::heldCost(conn(), QLatin1String(item), QLatin1String(loc), clock);
                 if (saveCount(conn(), count).Saved)
-                    expected = (onHand(loc, item) - onHandBefore) * heldBefore;
+                    expected = (onHand(loc, item) - onHandBefore) * then;
                 break;
             }
             case 6: {
@@ -1764,7 +2012,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 if (QLatin1String(to) == QLatin1String(loc) || onHand(loc, item) == -999)
                     continue;
                 const std::pair<double, double> target{onHandAt(to, item), heldAt(to, item)};
-                what = s("transfer of %1 %2 from %3 to %4").arg(qty).arg(item, loc, to);
+                const QDateTime when = datedBack(item, {loc, to});
+                what = s("transfer of %1 %2 from %3 to %4%5")
+                           .arg(qty)
+                           .arg(item, loc, to, when != clock ? ", dated back" : "");
                 // Dated before rows of the source's card, the goods leave at what it held them
                 // at then: its row's stamp by that moment.
                 const double leaving =
@@ -1776,10 +2027,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                                   "StockCardID DESC LIMIT 1) END"),
                                 {{"i", QLatin1String(item)},
                                  {"l", QLatin1String(loc)},
-                                 {"t", StockLedger::moment(clock)}},
+                                 {"t", StockLedger::moment(when)}},
                                 heldBefore)
                         .toDouble();
-                if (const qint64 r = transfer(loc, to, item, qty, clock)) {
+                if (const qint64 r = transfer(loc, to, item, qty, when)) {
                     transfers << std::pair{r, item};
                     if (isCanConvert)
                         expected = settled(target, leaving);

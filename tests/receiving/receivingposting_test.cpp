@@ -531,11 +531,16 @@ TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
 }
 
 // Goods dated before the location's last count are in that count already, and goods of the
-// ADS stock are kept apart from on hand: their posting leaves on hand, and moves no average
-// either, the location's own, the master's or switch 215's. The store holds 20 of A at 4
-// (80.00), the ward 10 at 7 (70.00), the master 150 / 30 = 5; with one average the hospital's
-// 30 at 5. Ten come in at 60 apiece, two of an earlier receipt go back at 1, or four go back to
-// the supplier, each dated before the store's count; or ten come in at 60 into the ADS stock.
+// ADS stock are kept apart from on hand: their posting leaves on hand. The store holds 20 of A
+// at 4 (80.00), the ward 10 at 7 (70.00), the master 150 / 30 = 5; with one average the
+// hospital's 30 at 5. Ten come in at 60 apiece, two of an earlier receipt go back at 1, or four
+// go back to the supplier, each dated before the store's count; or ten come in at 60 into the
+// ADS stock. Where the count is one the card holds no row of (opening balances) and for the ADS
+// stock they move no average either, the location's own, the master's or switch 215's. Where
+// the card holds the stock and the count, a receipt folds at its date over what was held then
+// and the count keeps its 20 at that: own averages (80 + 600) / 30 = 22.666667 at the store
+// (453.33), the master (453.33 + 70) / 30 = 17.444444; with one average, or under switch 215
+// at every location, the hospital's (150 + 600) / 40 = 18.75 (562.50).
 TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
 {
     enum Kind { Receipt, Correction, Return, IntoAds };
@@ -543,24 +548,29 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
         const char *name;
         bool own, allLocations;
         Kind kind;
-        // What the row brought into the average: its units at what the store held one at.
-        double folded;
+        // What the row brought into the average, and its stamp.
+        double folded, stamp;
         // The count has its row on the card, so the goods' row is dated before another.
         bool carded = false;
+        // The store's and the ward's average, the master's and the item's value afterwards.
+        double store = 4, ward = 7, master = 5, value = 150;
     } const cases[] = {
-        {"receipt, one average", false, false, Receipt, 10 * 5},
-        {"receipt, own averages", true, false, Receipt, 10 * 4},
-        {"receipt, one average, the count on the card", false, false, Receipt, 10 * 5, true},
-        {"receipt, own averages, the count on the card", true, false, Receipt, 10 * 4, true},
-        {"receipt, switch 215", true, true, Receipt, 10 * 4},
-        {"receipt, switch 215, the count on the card", true, true, Receipt, 10 * 4, true},
-        {"correction, one average", false, false, Correction, -2 * 5},
-        {"correction, own averages", true, false, Correction, -2 * 4},
-        {"correction, switch 215", true, true, Correction, -2 * 4},
-        {"return, own averages", true, false, Return, 0},
-        {"into the ADS stock, one average", false, false, IntoAds, 0},
-        {"into the ADS stock, own averages", true, false, IntoAds, 0},
-        {"into the ADS stock, switch 215", true, true, IntoAds, 0},
+        {"receipt, one average", false, false, Receipt, 10 * 5, 5},
+        {"receipt, own averages", true, false, Receipt, 10 * 4, 4},
+        {"receipt, one average, the count on the card", false, false, Receipt, 600, 18.75, true,
+         4, 7, 18.75, 562.50},
+        {"receipt, own averages, the count on the card", true, false, Receipt, 600, 680.0 / 30,
+         true, 680.0 / 30, 7, (20 * 680.0 / 30 + 70) / 30, 20 * 680.0 / 30 + 70},
+        {"receipt, switch 215", true, true, Receipt, 10 * 4, 4},
+        {"receipt, switch 215, the count on the card", true, true, Receipt, 600, 18.75, true,
+         18.75, 18.75, 18.75, 562.50},
+        {"correction, one average", false, false, Correction, -2 * 5, 5},
+        {"correction, own averages", true, false, Correction, -2 * 4, 4},
+        {"correction, switch 215", true, true, Correction, -2 * 4, 4},
+        {"return, own averages", true, false, Return, 0, 0},
+        {"into the ADS stock, one average", false, false, IntoAds, 0, 0},
+        {"into the ADS stock, own averages", true, false, IntoAds, 0, 0},
+        {"into the ADS stock, switch 215", true, true, IntoAds, 0, 0},
     };
     const auto value = [this] {
         return c()
@@ -584,12 +594,20 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
             ASSERT_EQ(postReceiving(c(), received, posting()), ReceivingPostResult::Posted);
             corrected = header(received, "RRNumber");
         }
-        // Opening stock: the card starts anew with it.
+        // Opening stock: the card starts anew with it, or holds it from the day before.
         c().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = 'A'"));
         c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN 20 WHEN '02' "
                       "THEN 10 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' THEN 4 WHEN "
                       "'02' THEN 7 END WHERE ItemID = 'A'"));
         c().execute(s("DELETE FROM tbInvStockCard"));
+        if (k.carded)
+            c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
+                          "SummaryCode, RefNum, Quantity, Balance, Amount, BalanceCost) VALUES "
+                          "('01', 'A', :o, 'PU', 'INV-8', 20, 20, 80, :s1), ('02', 'A', :o, 'PU', "
+                          "'INV-8', 10, 10, 70, :s2)"),
+                        {{s("o"), kDate.addDays(-1)},
+                         {s("s1"), k.own ? 4.0 : 5.0},
+                         {s("s2"), k.own ? 7.0 : 5.0}});
         qint64 r = 5;
         if (k.kind == Receipt || k.kind == IntoAds) {
             ReceivingDocument d = receiptOfThirtyA();
@@ -635,22 +653,35 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
         }
         ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
-        EXPECT_DOUBLE_EQ(stock("AverageCost", "A"), 4);
-        EXPECT_DOUBLE_EQ(stock("AverageCost", "A", "02"), 7);
-        EXPECT_DOUBLE_EQ(master("AverageCost", "A").toDouble(), 5);
-        EXPECT_NEAR(value(), 150, 1e-6);
-        // Nor does the row say it set what other locations hold the item at.
+        const auto held = [this](const char *loc) {
+            return c()
+                .scalar(s("SELECT AverageCost FROM vwInvStockCost WHERE ItemID = 'A' AND "
+                          "LocationID = :l"),
+                        {{s("l"), s(loc)}})
+                .toDouble();
+        };
+        // Averages are stored to six places; the master's is figured from the stored ones.
+        EXPECT_NEAR(held("01"), k.own ? k.store : k.master, 5e-7);
+        EXPECT_NEAR(held("02"), k.own ? k.ward : k.master, 5e-7);
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.master, 2e-6);
+        EXPECT_NEAR(value(), k.value, 1e-4);
+        // Nor does the row say it set what other locations hold the item at, unless it did.
         EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE Revalues = 1")).toInt(),
-                  0);
+                  k.carded && k.allLocations ? 1 : 0);
         if (k.kind == Return || k.kind == IntoAds)
             continue;
         const Recordset row =
-            c().query(s("SELECT FoldedAmount, BalanceCost FROM tbInvStockCard WHERE "
-                        "SummaryCode = 'PU' AND RRecordNumber = :r"),
+            c().query(s("SELECT COALESCE(FoldedAmount, Amount) AS Brought, BalanceCost FROM "
+                        "tbInvStockCard WHERE SummaryCode = 'PU' AND RRecordNumber = :r"),
                       {{s("r"), r}});
         ASSERT_FALSE(row.isEOF());
-        EXPECT_NEAR(row.number(s("FoldedAmount")), k.folded, 1e-6);
-        EXPECT_NEAR(row.number(s("BalanceCost")), k.own ? 4 : 5, 1e-6);
+        EXPECT_NEAR(row.number(s("Brought")), k.folded, 1e-6);
+        EXPECT_NEAR(row.number(s("BalanceCost")), k.stamp, 5e-7);
+        // The newest row, the count's, holds what the store holds a unit at now.
+        EXPECT_NEAR(c().scalar(s("SELECT BalanceCost FROM tbInvStockCard WHERE LocationID = '01' "
+                                 "ORDER BY TransDate DESC, StockCardID DESC LIMIT 1"))
+                        .toDouble(),
+                    held("01"), 5e-7);
     }
 }
 

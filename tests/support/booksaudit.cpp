@@ -245,6 +245,9 @@ struct Item {
     // Only the setting changed under it: nothing of it was written.
     bool untouched = false;
     double masterNow = 0;
+    // How much more or less the counts on its card take in since the transaction: rows it
+    // wrote before them change the balance each count replaced, and what was held then.
+    double countsRevalued = 0;
     std::map<QString, Place> before;
     std::map<QString, Now> now;
     QList<Row> written;
@@ -498,6 +501,8 @@ private:
         QHash<QString, Item> items;
         bool settingChanged = false, ownBeforeSetting = false;
         QSet<qint64> rebalanced;
+        // The balance and stamp each card row the transaction moved had before it.
+        QHash<qint64, std::pair<double, QVariant>> wasOnCard;
         for (const QVariantList &r : touched) {
             const QString kind = r.at(0).toString();
             if (kind == QLatin1String("S")) {
@@ -517,8 +522,10 @@ private:
                 item.masterBefore = num(r.at(5));
                 item.ownBefore = r.at(8).toInt() != 0;
                 item.hasBefore = true;
-            } else if (kind == QLatin1String("U"))
+            } else if (kind == QLatin1String("U")) {
                 rebalanced.insert(r.at(3).toLongLong());
+                wasOnCard.insert(r.at(3).toLongLong(), {num(r.at(4)), r.at(5)});
+            }
         }
         // A change of the setting values every item's stock anew: each is audited, written
         // or not, against how it was valued before.
@@ -615,6 +622,7 @@ private:
             row.datedBack = r.at(14).toInt() != 0;
             items[key(r.at(0))].written << row;
         }
+        reviseCounts(conn, t, items, wasOnCard, ownNow);
         QStringList faults;
         const QHash<QString, double> lastBalance = checkCards(conn, t, items, rebalanced, faults);
         checkStamps(conn, t, items, rebalanced, ownNow, faults);
@@ -660,6 +668,71 @@ private:
                               .arg(it.key())
                               .arg(it->in, 0, 'f', 4)
                               .arg(it->out, 0, 'f', 4);
+    }
+
+    // A count takes in its difference from the balance it replaced at what was held on its
+    // date (the stamp of the row before it: at its location, or under one average anywhere).
+    // Rows written before a count, or balances and stamps moved there, change what it takes in;
+    // the card before the transaction is the card now without the rows it wrote and with the
+    // figures it moved as they were.
+    static void reviseCounts(Connection &conn, const QString &t, QHash<QString, Item> &items,
+                             const QHash<qint64, std::pair<double, QVariant>> &wasOnCard,
+                             bool ownNow)
+    {
+        QSet<qint64> written;
+        for (const Item &item : items)
+            for (const Row &r : item.written)
+                written.insert(r.id);
+        struct Card {
+            qint64 id;
+            QString location;
+            bool count;
+            double quantity, balance;
+            QVariant stamp;
+        };
+        QHash<QString, QList<Card>> cards;
+        for (const QVariantList &r :
+             rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
+                          "c.Quantity, c.Balance, c.BalanceCost FROM tbInvStockCard c WHERE "
+                          "c.ItemID IN (SELECT ItemID FROM %1 WHERE Kind IN ('L', 'I')) AND "
+                          "EXISTS (SELECT 1 FROM tbInvStockCard a WHERE a.ItemID = c.ItemID AND "
+                          "a.SummaryCode = 'AD') ORDER BY c.ItemID, c.TransDate, c.StockCardID")
+                            .arg(t)))
+            cards[key(r.at(0))] << Card{r.at(1).toLongLong(), key(r.at(2)),
+                                        r.at(3).toString().trimmed().toUpper() ==
+                                            QLatin1String("AD"),
+                                        num(r.at(4)), num(r.at(5)), r.at(6)};
+        // What each count of `card` takes in.
+        const auto takenIn = [ownNow](const QList<Card> &card) {
+            QHash<qint64, double> out;
+            QHash<QString, const Card *> previous;
+            const Card *previousAnywhere = nullptr;
+            for (const Card &row : card) {
+                const Card *before = previous.value(row.location);
+                const Card *held = ownNow ? before : previousAnywhere;
+                if (row.count && before && held && known(held->stamp))
+                    out.insert(row.id, (row.quantity - before->balance) * held->stamp.toDouble());
+                previous.insert(row.location, &row);
+                previousAnywhere = &row;
+            }
+            return out;
+        };
+        for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
+            QList<Card> was;
+            for (Card row : it.value()) {
+                if (written.contains(row.id))
+                    continue;
+                if (const auto old = wasOnCard.constFind(row.id); old != wasOnCard.cend()) {
+                    row.balance = old->first;
+                    row.stamp = old->second;
+                }
+                was << row;
+            }
+            const QHash<qint64, double> now = takenIn(it.value()), then = takenIn(was);
+            Item &item = items[it.key()];
+            for (auto count = then.cbegin(); count != then.cend(); ++count)
+                item.countsRevalued += now.value(count.key()) - count.value();
+        }
     }
 
     // One document's rows carry one cost: goods arrive at what they left at. Where they leave
@@ -807,8 +880,12 @@ private:
             if (r.code == QLatin1String("WD"))
                 sources.insert(r.location);
         QHash<QString, qint64> lastAt;
-        for (const Row &r : item.written)
+        QHash<QString, const Row *> lastCount;
+        for (const Row &r : item.written) {
             lastAt[r.location] = r.id;
+            if (r.code == QLatin1String("AD"))
+                lastCount[r.location] = &r;
+        }
         QStringList cardRows;
         for (const Row &r : item.written) {
             cardRows << r.text();
@@ -818,12 +895,23 @@ private:
             // stock neither.
             const bool counted = place.lastCount.isValid() && r.at.isValid() &&
                                  r.at < place.lastCount && r.code != QLatin1String("AD");
-            if (r.ads || counted)
+            if (r.ads)
                 continue;
             const double q = r.quantity;
             // A row that names no cost moved its units at what the location holds them at now
             // (its stamp, dated back, says what was held then).
             const double unit = known(r.cost) ? r.cost.toDouble() : own ? h.cost : master;
+            // Goods the count holds already bring or take what their row says; the count takes
+            // them back at what was held on its date (countsRevalued).
+            if (counted) {
+                if (r.code == QLatin1String("PU") && q > 0)
+                    flows += known(r.amount) ? r.amount.toDouble() : q * unit;
+                else if (r.code == QLatin1String("PU") || r.code == QLatin1String("RT"))
+                    flows += q * unit;
+                else
+                    flows += effectSign(r.code) * q * unit;
+                continue;
+            }
             // Goods leave at what their location held a unit at: the average, or on a row
             // dated back, what the row before it was stamped with.
             if (r.code == QLatin1String("WD") && known(r.cost)) {
@@ -915,7 +1003,13 @@ private:
                 const double left = lastAt.value(r.location) == r.id && now != item.now.end()
                                         ? now->second.onHand
                                         : r.balance;
-                flows += (left - h.onHand) * (own ? h.cost : master);
+                // A count dated back changes the stock at what was held on its date, its stamp
+                // (the last count written there: a count the card held no row of gets its row
+                // first, and the two change on hand as one).
+                const Row &c = *lastCount.value(r.location, &r);
+                flows += (left - h.onHand) * (c.datedBack && known(c.stamp) ? c.stamp.toDouble()
+                                              : own                          ? h.cost
+                                                                             : master);
                 hospital += left - h.onHand;
                 h.onHand = left;
             } else if (const int sign = effectSign(r.code); sign != 0) {
@@ -953,7 +1047,8 @@ private:
             unitsAfter += std::abs(now.onHand);
         const double tolerance = 0.01 + 0.5e-6 * unitsAfter + 0.5e-4 * item.written.size();
         const double moved = valueAfter - valueBefore;
-        const bool balances = std::abs(moved - (flows + settled + revalued)) <= tolerance;
+        const bool balances =
+            std::abs(moved - (flows + settled + revalued + item.countsRevalued)) <= tolerance;
         // The master's average is what the hospital holds the item at. A master already apart
         // before the transaction (a test's own rows) is the transaction's fault only if it moved.
         const auto apart = [](double master, std::optional<double> ruled) {
@@ -983,8 +1078,9 @@ private:
         }
         if (!balances)
             faults << QStringLiteral("item %1: its value moved %2 (from %3 on %4 on hand to %5 on "
-                                     "%6) where the card rows it wrote bring %7 and settle %8%9; "
-                                     "rows: %10; locations: %11")
+                                     "%6) where the card rows it wrote bring %7, settle %8 and "
+                                     "revalue the counts after them by %12%9; rows: %10; "
+                                     "locations: %11")
                               .arg(item.id)
                               .arg(moved)
                               .arg(valueBefore)
@@ -998,7 +1094,8 @@ private:
                                        : QString(),
                                    cardRows.isEmpty() ? QStringLiteral("none")
                                                       : cardRows.join(QStringLiteral("; ")),
-                                   places.join(QStringLiteral(", "))) +
+                                   places.join(QStringLiteral(", ")))
+                              .arg(item.countsRevalued) +
                           cause;
         if (masterApart)
             faults << QStringLiteral("item %1: the master's average is %2 (was %3) where what the "

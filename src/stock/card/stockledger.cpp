@@ -1,5 +1,7 @@
 #include "stock/card/stockledger.h"
 
+#include "stock/card/backdatedrestamp.h"
+
 #include "core/hospital.h"
 #include "core/itemlocks.h"
 #include "core/localsettings.h"
@@ -178,9 +180,14 @@ QString movementSql(const Movement &m, const QString &onlyIf = QString())
         .arg(also, onlyIf.isEmpty() ? QString() : QStringLiteral(" AND ") + onlyIf);
 }
 
+} // namespace
+
 // Where the hospital's locations keep their own average, as an SQL condition.
 const QString kOwnAveragesSql =
     QStringLiteral("EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)");
+
+namespace
+{
 
 // Whether the card holds rows of the item dated after `moment`, at `location` or, where that is
 // empty, at any location (each an SQL expression): one step of an index of the item.
@@ -191,39 +198,6 @@ QString laterRowsSql(const QString &item, const QString &location, const QString
         .arg(item,
              location.isEmpty() ? QString() : QStringLiteral(" AND l.LocationID = ") + location,
              moment);
-}
-
-// The stamp of the item's newest row before the row dated `moment` whose key is `id` (rows of
-// one moment in the order they were written; an empty `id`: every row of that moment), at
-// `location` or, where that is empty, at any location: one step of an index of the item. At a
-// location, a receipt under switch 215 newer than the location's row set what it held: its
-// stamp then (one step of the index of such rows).
-QString stampBeforeSql(const QString &item, const QString &location, const QString &moment,
-                       const QString &id)
-{
-    const auto before = [&](const char *alias) {
-        return QStringLiteral("%1.TransDate <= %2%3")
-            .arg(QLatin1String(alias), moment,
-                 id.isEmpty() ? QString()
-                              : QStringLiteral(" AND (%1.TransDate < %2 OR %1.StockCardID < %3)")
-                                    .arg(QLatin1String(alias), moment, id));
-    };
-    const QString own =
-        QStringLiteral("(SELECT sb.BalanceCost FROM tbInvStockCard sb WHERE sb.ItemID = %1%2 AND "
-                       "%3 ORDER BY sb.TransDate DESC, sb.StockCardID DESC LIMIT 1)")
-            .arg(item,
-                 location.isEmpty() ? QString()
-                                    : QStringLiteral(" AND sb.LocationID = ") + location,
-                 before("sb"));
-    if (location.isEmpty())
-        return own;
-    return QStringLiteral("COALESCE((SELECT sr.BalanceCost FROM tbInvStockCard sr WHERE sr.ItemID "
-                          "= %1 AND sr.Revalues = 1 AND %3 AND NOT EXISTS (SELECT 1 FROM "
-                          "tbInvStockCard sl WHERE sl.ItemID = %1 AND sl.LocationID = %2 AND %4 "
-                          "AND (sl.TransDate > sr.TransDate OR (sl.TransDate = sr.TransDate AND "
-                          "sl.StockCardID > sr.StockCardID))) ORDER BY sr.TransDate DESC, "
-                          "sr.StockCardID DESC LIMIT 1), %5)")
-        .arg(item, location, before("sr"), before("sl"), own);
 }
 
 // Column Later: whether the card holds rows of the item dated after :t at the location (1),
@@ -260,21 +234,6 @@ Stock applyMovement(Connection &conn, const Movement &m, double change)
         throw noRecord(m.ItemID, m.LocationID);
     return {rs.number(p("OnHand")), rs.dateTime(p("LastZevororozCount"))};
 }
-
-// What a row's stamp is read from: what its location holds a unit at once the posting is done,
-// or, for a row dated before others (at its location where locations keep their own average,
-// anywhere with one for the hospital), what was held then.
-enum class Dated { Present, PastAtLocation, PastAnywhere };
-
-// A movement's row as written.
-struct Written {
-    qint64 stockCardId = 0;
-    // Whether the card has rows dated after it at its location.
-    bool later = false;
-    Dated dated = Dated::Present;
-    // Whether it has any, at any location.
-    bool laterAnywhere = false;
-};
 
 // The INSERT of a movement's row and the values it takes, its balance :bal and its first
 // BalanceCost %1: what the location most likely holds a unit at once the posting is done, so
@@ -395,263 +354,6 @@ void setBalance(Connection &conn, const QVariant &stockCardId, double balance)
 {
     conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal WHERE StockCardID = :id"),
                  {{p("bal"), balance}, {p("id"), stockCardId}});
-}
-
-// What goods arriving by a movement brought in all, where its posting folds them into the
-// average that values them (the location's where locations keep their own, `atLocation`, else
-// the master's): what a receipt's line brought into the average (a correction's, negative, what
-// it took back out of it), a converted arrival's or a folded transfer's units at their cost.
-// None where the posting folds nothing: a line of the ADS stock, a move inside the hospital
-// under one average.
-std::optional<double> foldedValue(Code code, const Movement &m, bool atLocation)
-{
-    if (rule(code).effect != Effect::Adds || isAdsRow(m.isAds) ||
-        (code == Code::PU ? m.Quantity == 0
-                          : m.Quantity <= 0 || !(atLocation ? m.FoldsAverageCost : m.ConvertedIn)))
-        return std::nullopt;
-    const auto known = [](const QVariant &v) { return v.isValid() && !v.isNull(); };
-    if (known(m.FoldedAmount))
-        return m.FoldedAmount.toDouble();
-    if (code == Code::PU && known(m.Amount))
-        return m.Amount.toDouble();
-    if (code == Code::PU && known(m.NetCost))
-        return m.Quantity * m.NetCost.toDouble();
-    if (known(m.AverageCost))
-        return m.Quantity * m.AverageCost.toDouble();
-    return std::nullopt;
-}
-
-// The item's last card balance at `location` up to the row dated `moment` keyed `id` (with it,
-// or only before it), as an SQL expression: one step of the item's index.
-QString lastBalanceSql(const QString &location, const QString &moment, const QString &id,
-                       bool withIt)
-{
-    return QStringLiteral("(SELECT hb.Balance FROM tbInvStockCard hb WHERE hb.ItemID = :item AND "
-                          "hb.LocationID = %1 AND hb.TransDate <= %2 AND (hb.TransDate < %2 OR "
-                          "hb.StockCardID %4 %3) ORDER BY hb.TransDate DESC, hb.StockCardID DESC "
-                          "LIMIT 1)")
-        .arg(location, moment, id, withIt ? QStringLiteral("<=") : QStringLiteral("<"));
-}
-
-// What the item's other locations held just before the row :id at :loc dated :t, as an SQL
-// expression: each one's last card balance by then.
-QString heldElsewhereSql()
-{
-    return QStringLiteral("(SELECT COALESCE(SUM(z.Balance), 0) FROM (SELECT %1 AS Balance FROM "
-                          "tbInvent hi WHERE hi.ItemID = :item AND hi.LocationID <> :loc) z)")
-        .arg(lastBalanceSql(p("hi.LocationID"), p(":t"), p(":id"), false));
-}
-
-// Where locations keep their own average, the goods a row folded into its location's, as SQL
-// conditions over `d`'s columns, and what they brought: a receipt's (a correction's taken back),
-// a transfer in's and a converted arrival's at the cost it came at.
-const QString kFoldsHereSql =
-    QStringLiteral("COALESCE(d.isAds, 0) = 0 AND ((d.SummaryCode = 'PU' AND d.Quantity <> 0) OR "
-                   "(d.SummaryCode = 'RT' AND d.Quantity > 0))");
-const QString kBroughtSql = QStringLiteral(
-    "COALESCE(d.FoldedAmount, CASE WHEN d.SummaryCode = 'PU' THEN COALESCE(d.Amount, d.Quantity * "
-    "d.NetCost) ELSE d.Quantity * d.AverageCost END)");
-
-// Which rows refoldAfter walks: the location's (where locations keep their own average), every
-// location's each on its own, or with one average the hospital's as one card.
-enum class Refold { OneLocation, EveryLocation, Hospital };
-
-// The rows of the item after the row :id dated :t take what their location (with one average,
-// the hospital) held a unit at then: the stamp just after that row, carried on, and folded
-// again by foldAverage's rule at each row whose goods the posting folded, over what was held
-// just before it (its location's balance, or the hospital's: each location's last balance);
-// a later receipt under switch 215 keeps its own. One statement that walks the card from row to
-// row through the item's indexes, whatever the number of rows and locations.
-void refoldAfter(Connection &conn, const Movement &m, qint64 id, Refold scope)
-{
-    const bool hospital = scope == Refold::Hospital;
-    const auto after = [&](const QString &moment, const QString &key, const QString &location) {
-        return QStringLiteral(
-                   "(SELECT f.StockCardID FROM tbInvStockCard f WHERE f.ItemID = :item%1 "
-                   "AND f.TransDate >= %2 AND (f.TransDate > %2 OR f.StockCardID > %3) "
-                   "ORDER BY f.TransDate, f.StockCardID LIMIT 1)")
-            .arg(location.isEmpty() ? QString() : QStringLiteral(" AND f.LocationID = ") + location,
-                 moment, key);
-    };
-    // The last balance at location `location` up to the row d (with it, or before it).
-    const auto balanceAt = [](const QString &location, bool withIt) {
-        return lastBalanceSql(location, p("d.TransDate"), p("d.StockCardID"), withIt);
-    };
-    // With one average a transfer in moves no average; a converted arrival says what it brought.
-    const QString folds =
-        hospital ? kFoldsHereSql + QStringLiteral(" AND (d.SummaryCode = 'PU' OR d.FoldedAmount "
-                                                  "IS NOT NULL)")
-                 : kFoldsHereSql;
-    const QString held = hospital ? p("(%1 - d.Quantity)") : p("(d.Balance - d.Quantity)");
-    const auto step = [&](const QString &previous, const QString &heldNow) {
-        return QStringLiteral("CAST(CASE WHEN d.Revalues = 1 THEN d.BalanceCost WHEN %1 THEN %2 "
-                              "ELSE %3 END AS NUMERIC)")
-            .arg(folds,
-                 foldAverageSql(hospital ? QString(held).arg(heldNow) : held,
-                                QStringLiteral("(%1 * 1.0)").arg(previous), p("d.Quantity"),
-                                kBroughtSql),
-                 previous);
-    };
-    const QString start =
-        QStringLiteral("COALESCE(%1, %2)")
-            .arg(stampBeforeSql(p(":item"), hospital ? QString() : p("d.LocationID"),
-                                p("d.TransDate"), p("d.StockCardID")),
-                 stockCostSql(p("d.LocationID"), p(":item")));
-    // With one average, the hospital's on hand after the row: every location's last balance
-    // first, then the step each row's location took.
-    const QString hospitalThen =
-        QStringLiteral("(SELECT COALESCE(SUM(%1), 0) FROM tbInvent hi WHERE hi.ItemID = :item)")
-            .arg(balanceAt(p("hi.LocationID"), true));
-    const QString hospitalNext = QStringLiteral("r.H + d.Balance - COALESCE(%1, 0)")
-                                     .arg(balanceAt(p("d.LocationID"), false));
-    const QString first =
-        hospital
-            ? QStringLiteral("d.StockCardID = %1").arg(after(p(":t"), p(":id"), QString()))
-            : QStringLiteral("d.StockCardID IN (SELECT %1 FROM tbInvent hl WHERE hl.ItemID = "
-                             ":item%2)")
-                  .arg(after(p(":t"), p(":id"), p("hl.LocationID")),
-                       scope == Refold::OneLocation ? p(" AND hl.LocationID = :loc") : QString());
-    const QString hospitalFirst = hospital ? hospitalThen : p("0");
-    conn.execute(
-        QStringLiteral(
-            "WITH RECURSIVE r AS (SELECT d.StockCardID AS Id, d.LocationID AS Loc, d.TransDate AS "
-            "T, CAST(%1 AS NUMERIC) AS H, %2 AS Cost FROM tbInvStockCard d WHERE %3 UNION ALL "
-            "SELECT d.StockCardID, d.LocationID, d.TransDate, CAST(%4 AS NUMERIC), %5 FROM r JOIN "
-            "tbInvStockCard d ON d.StockCardID = %6) UPDATE tbInvStockCard SET BalanceCost = "
-            "r.Cost FROM r WHERE tbInvStockCard.StockCardID = r.Id AND tbInvStockCard.BalanceCost "
-            "IS DISTINCT FROM r.Cost")
-            .arg(hospitalFirst, step(start, hospitalFirst), first, hospital ? hospitalNext : p("0"),
-                 step(p("r.Cost"), hospital ? hospitalNext : p("0")),
-                 after(p("r.T"), p("r.Id"), hospital ? QString() : p("r.Loc"))),
-        {{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("t"), m.TransDate}, {p("id"), id}});
-}
-
-// A receipt under switch 215 dated before other rows of the item: its goods fold over the
-// hospital's stock as it stood then (each location's balance at what it held a unit at, as the
-// posting folds the master's over it), every location holds the item at that from its date
-// on, and the rows after it fold again over it. Today every location takes the master's, as
-// the switch asks of the posting.
-void foldOverHospital(Connection &conn, const Movement &m, const Written &row, double balance)
-{
-    const std::optional<double> value = foldedValue(Code::PU, m, false);
-    if (!value)
-        return;
-    const Params values{{p("item"), m.ItemID}, {p("loc"), m.LocationID},
-                        {p("t"), m.TransDate}, {p("id"), row.stockCardId},
-                        {p("bal"), balance},   {p("q"), m.Quantity},
-                        {p("v"), *value}};
-    const QString here = stampBeforeSql(p(":item"), p(":loc"), p(":t"), p(":id"));
-    // The other locations' balances just before it, and their value at what each held a unit at.
-    const QString others =
-        QStringLiteral("(SELECT COALESCE(SUM(z.B), 0) AS H, COALESCE(SUM(z.B * COALESCE(z.S, 0)), "
-                       "0) AS V FROM (SELECT %1 AS B, %2 AS S FROM tbInvent hi WHERE hi.ItemID = "
-                       ":item AND hi.LocationID <> :loc) z) o")
-            .arg(lastBalanceSql(p("hi.LocationID"), p(":t"), p(":id"), false),
-                 stampBeforeSql(p(":item"), p("hi.LocationID"), p(":t"), p(":id")));
-    const QString held = p("(CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC))");
-    conn.execute(
-        QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal, BalanceCost = (SELECT %1 FROM "
-                       "(SELECT %2 + o.H AS H, %2 * COALESCE(%3, 0) + o.V AS V, COALESCE(%3, %4) "
-                       "AS C FROM %5) x) WHERE StockCardID = :id")
-            .arg(foldAverageSql(p("x.H"),
-                                p("(CASE WHEN x.H > 0 AND x.V > 0 THEN x.V * 1.0 / x.H ELSE x.C "
-                                  "END)"),
-                                p("CAST(:q AS NUMERIC)"), p("CAST(:v AS NUMERIC)")),
-                 held, here, stockCostSql(p(":loc"), p(":item")), others),
-        values);
-    refoldAfter(conn, m, row.stockCardId, Refold::EveryLocation);
-}
-
-// Where locations keep their own average, goods that left a location on a date before other rows
-// of its card left at what it held them at then (a move to another location or into another
-// item) and took out that value, not today's: its average moves so that its stock today is worth
-// what it was less that. The rows after it fold again over the balances it left.
-void leftBefore(Connection &conn, const Movement &m, qint64 id, const Stock &s)
-{
-    if (m.AverageCost.isNull() || s.onHand <= 0)
-        return;
-    conn.execute(
-        p("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = ((OnHand + CAST(:q AS "
-          "NUMERIC)) * AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / OnHand "
-          "WHERE LocationID = :loc AND ItemID = :item AND COALESCE(AverageCost, 0) > 0 AND "
-          "ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND (OnHand + CAST(:q AS NUMERIC)) * "
-          "AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC) > 0"),
-        {{p("loc"), m.LocationID},
-         {p("item"), m.ItemID},
-         {p("q"), m.Quantity},
-         {p("c"), m.AverageCost.toDouble()}});
-    refoldAfter(conn, m, id, Refold::OneLocation);
-}
-
-// Writes the balance of a movement's row dated before others and stamps it with what its
-// location held a unit at then: the stamp of the row before it (at the location where locations
-// keep their own average, anywhere with one for the hospital). Goods its posting folded into that
-// average fold into it at its date instead, by foldAverage's rule: over what was held just before
-// them (the location's balance, or the hospital's: each location's last balance by then), at the
-// stamp before, with what they brought (a move inside the hospital at what its source held a
-// unit at then). True when it folded goods: the rows after it then take its stamp
-// (refoldAfter, once their balances hold them). Goods the location's last count holds already
-// (`counted`) folded into nothing, and take the stamp before. A few statements of the item's
-// indexes, whatever the card's length before.
-bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written &row,
-                  double balance, bool counted = false)
-{
-    const bool atLocation = row.dated == Dated::PastAtLocation;
-    const QString location = atLocation ? p(":loc") : QString();
-    const QString before = stampBeforeSql(p(":item"), location, p(":t"), p(":id"));
-    Params values{{p("item"), m.ItemID},
-                  {p("loc"), m.LocationID},
-                  {p("t"), m.TransDate},
-                  {p("id"), row.stockCardId},
-                  {p("bal"), balance}};
-    QString cost =
-        QStringLiteral("COALESCE(%1, %2)").arg(before, stockCostSql(p(":loc"), p(":item")));
-    const std::optional<double> value = counted ? std::nullopt : foldedValue(code, m, atLocation);
-    if (value) {
-        values.insert(p("q"), m.Quantity);
-        values.insert(p("v"), *value);
-        QString held = p("CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC)");
-        if (!atLocation)
-            held += QStringLiteral(" + %1").arg(heldElsewhereSql());
-        QString brought = p("CAST(:v AS NUMERIC)");
-        if (m.WithinHospital) {
-            values.insert(p("source"), m.TargetLocationID);
-            brought =
-                QStringLiteral("COALESCE(CAST(:q AS NUMERIC) * %1, %2)")
-                    .arg(stampBeforeSql(p(":item"), p(":source"), p(":t"), p(":id")), brought);
-        }
-        cost = QStringLiteral("(SELECT %1 FROM (SELECT %2 AS H, %3 AS C, %4 AS V) x)")
-                   .arg(foldAverageSql(p("x.H"), p("x.C"), p("CAST(:q AS NUMERIC)"), p("x.V")),
-                        held, cost, brought);
-    }
-    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = :bal, BalanceCost = %1 WHERE "
-                                "StockCardID = :id")
-                     .arg(cost),
-                 values);
-    return value.has_value();
-}
-
-// An arrival's row that the location's last count holds brought nothing into the average: it
-// says so by bringing its units at what the location held one at on its date (its stamp), so
-// that a fold over it and a period's value both come out as if it had not moved; goods taken
-// back out of a receipt left at that figure too. A row that nothing follows holds what the
-// location holds now, which the posting leaves as it is.
-void foldedNothing(Connection &conn, Code code, const Movement &m, const Written &row)
-{
-    if (row.stockCardId == 0 || isAdsRow(m.isAds) || m.Quantity == 0 ||
-        !(code == Code::PU || (code == Code::RT && m.ConvertedIn)))
-        return;
-    const QString held = stockCostSql(p(":loc"), p(":item"));
-    const QString stamp =
-        row.dated == Dated::Present ? held : QStringLiteral("COALESCE(BalanceCost, %1)").arg(held);
-    QString set = QStringLiteral("BalanceCost = %1, FoldedAmount = Quantity * %1").arg(stamp);
-    if (m.Quantity < 0)
-        set += QStringLiteral(", AverageCost = %1").arg(stamp);
-    // Nor did it set what any other location holds the item at under switch 215.
-    if (m.RevaluesAllLocations)
-        set += QStringLiteral(", Revalues = NULL");
-    conn.execute(QStringLiteral("UPDATE tbInvStockCard SET %1 WHERE StockCardID = :id").arg(set),
-                 {{p("id"), row.stockCardId}, {p("loc"), m.LocationID}, {p("item"), m.ItemID}});
 }
 
 // PostgreSQL, the item's row locked already: applyMovement and insertRow in one statement, the
@@ -956,6 +658,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             }
             if (beforeCount(s, m.TransDate))
                 keepCardlessCount(conn, m, s, place ? &*place : nullptr);
+            if (row.dated != Dated::Present)
+                countedBefore(conn, m, row, out.OnHand - s.onHand);
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
@@ -981,36 +685,52 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             settleMasterAverage(conn, m.ItemID);
         // A receipt under switch 215 dated before rows anywhere folds over the hospital's stock
         // then, whatever its own location's card holds after it.
-        // Goods the location's last count holds already fold into nothing, there or anywhere.
+        // Goods the location's last count holds already fold into nothing, there or anywhere,
+        // unless they are a receipt's and the count has its row on the card: those fold at
+        // their date, and the count after them keeps on hand at what was held on its own.
         const bool counted = beforeCount(s, m.TransDate);
-        const bool acrossHospital =
+        bool acrossHospital =
             code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere && !counted;
         // Written with the on hand it leaves, which is its balance unless rows follow it or
         // the last count holds it.
         if (row.later || (row.stockCardId != 0 && counted)) {
             Place place = placeOnCard(conn, m, row.stockCardId);
             countCardless(conn, m, s, counted ? s.onHand : s.onHand - change, place);
+            const bool foldsUnderCount = counted && place.countId != 0 && code == Code::PU &&
+                                         !isAdsRow(m.isAds) && row.dated != Dated::Present;
+            const bool heldByCount = counted && !foldsUnderCount;
+            acrossHospital = acrossHospital ||
+                             (foldsUnderCount && m.RevaluesAllLocations && row.laterAnywhere);
             out.Balance = place.before + change;
             const bool folded = !acrossHospital && row.dated != Dated::Present &&
-                                stampPastRow(conn, code, m, row, out.Balance, counted);
+                                stampPastRow(conn, code, m, row, out.Balance, heldByCount);
             if (row.dated == Dated::Present)
                 setBalance(conn, row.stockCardId, out.Balance);
-            if (counted)
+            if (heldByCount)
                 foldedNothing(conn, code, m, row);
             shiftLaterRows(conn, m, place, change);
             if (folded)
                 refoldAfter(conn, m, row.stockCardId,
                             row.dated == Dated::PastAtLocation ? Refold::OneLocation
                                                                : Refold::Hospital);
-            else if (acrossHospital)
+            else if (acrossHospital) {
                 foldOverHospital(conn, m, row, out.Balance);
-            else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAtLocation &&
+                // Goods a count holds leave on hand as it is: every location holds what its
+                // card says, not the master's over today's stock.
+                if (foldsUnderCount)
+                    holdAcrossHospital(conn, m);
+            } else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAtLocation &&
                      !counted)
-                leftBefore(conn, m, row.stockCardId, s);
+                leftBefore(conn, m, row.stockCardId, s.onHand);
             if (counted)
                 keepCardlessCount(conn, m, s, &place);
+            if (foldsUnderCount)
+                holdWhatWasFolded(conn, m, row, acrossHospital);
+            if (row.dated != Dated::Present)
+                stampNewestRow(conn, m);
         } else if (acrossHospital) {
             foldOverHospital(conn, m, row, out.Balance);
+            stampNewestRow(conn, m);
         } else if (row.dated != Dated::Present) {
             if (stampPastRow(conn, code, m, row, out.Balance))
                 refoldAfter(conn, m, row.stockCardId,

@@ -81,8 +81,8 @@ double wholePieces(double count)
     return std::round(count);
 }
 
-// The count's stock-card cost: what the location holds the item at (StockLedger::stockCost),
-// else its list cost.
+// The count's stock-card cost: what the location holds the item at (StockLedger::stockCost, 0
+// included), else, where nothing values it, its list cost.
 struct Costs {
     QVariant listCost;
     QVariant lineCost;
@@ -97,8 +97,8 @@ Costs countCosts(Connection &conn, const QString &locationId, const QString &ite
     if (rs.isEOF())
         return {};
     const double list = rs.number(s("ListCost"));
-    const double cost = rs.number(s("StockCost"));
-    return {list, cost != 0 ? cost : list};
+    // An average of 0 is one: goods that cost nothing are counted at nothing.
+    return {list, rs.isNull(s("StockCost")) ? QVariant(list) : rs.value(s("StockCost"))};
 }
 
 // The location code as stored, for a code that lost its leading zeros on the way: callers by

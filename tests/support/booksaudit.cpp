@@ -171,7 +171,7 @@ bool known(const QVariant &v)
 // What a unit of stock is held at, by vwInvStockCost's rule.
 double heldAt(bool own, const QVariant &cost, double master)
 {
-    return own && known(cost) && cost.toDouble() != 0 ? cost.toDouble() : master;
+    return own && known(cost) ? cost.toDouble() : master;
 }
 
 // The stock ledger's fold of goods into an average, restated from its rule: goods onto nothing
@@ -553,6 +553,10 @@ private:
                                                       : q * unit;
                 const double unitCost = amount / q;
                 flows += amount;
+                // Switch 215: the units the location owes settle at the goods' cost, and only
+                // what is left folds with the units held above zero.
+                if (h.onHand < 0)
+                    settledAsOne += std::min(q, -h.onHand) * (h.cost - unitCost);
                 if (own) {
                     if (h.onHand < 0)
                         settled += -h.onHand * (h.cost - unitCost);
@@ -562,11 +566,6 @@ private:
                         settled += -hospital * (master - unitCost);
                     master = fold(hospital, master, q, amount);
                 }
-                // Switch 215: the hospital's stock is one, held at its value.
-                if (hospital < 0)
-                    settledAsOne +=
-                        -hospital *
-                        ((valueBefore + flows - amount + settledAsOne) / hospital - unitCost);
                 h.onHand += q;
                 hospital += q;
             } else if (r.code == QLatin1String("PU")) {
@@ -617,6 +616,15 @@ private:
                 continue;
             const Held &h = held[loc];
             flows += (now.onHand - h.onHand) * (own ? h.cost : master);
+        }
+        // Switch 215: the receipt holds every location at its new average, the units still owed
+        // included (those it did not settle, and every other location's).
+        for (const auto &[loc, place] : start) {
+            const auto now = item.now.find(loc);
+            if (now == item.now.end() || now->second.onHand >= 0)
+                continue;
+            settledAsOne += now->second.onHand *
+                            (now->second.cost - heldAt(own, place.cost, item.masterBefore));
         }
         const double tolerance = 0.01 + 1e-5 * spread;
         const double moved = valueAfter - valueBefore;

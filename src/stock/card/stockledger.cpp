@@ -166,8 +166,8 @@ QString movementSql(const Movement &m, const QString &onlyIf = QString())
                                ":t THEN AverageCost ELSE %1 END")
                     .arg(foldAverageSql(
                         QStringLiteral("COALESCE(OnHand, 0)"),
-                        QStringLiteral("COALESCE(NULLIF(AverageCost, 0), (SELECT m.AverageCost "
-                                       "FROM tbInvMaster m WHERE m.ItemID = tbInvent.ItemID), 0)"),
+                        QStringLiteral("COALESCE(AverageCost, (SELECT m.AverageCost FROM "
+                                       "tbInvMaster m WHERE m.ItemID = tbInvent.ItemID), 0)"),
                         QStringLiteral("CAST(:change AS NUMERIC(19,4))"),
                         QStringLiteral("CAST(:change AS NUMERIC(19,4)) * CAST(:cost AS NUMERIC)")));
     return QStringLiteral("UPDATE tbInvent SET OnHand = COALESCE(OnHand, 0) + CASE WHEN "
@@ -662,7 +662,7 @@ std::pair<Stock, Written> applyMovementWithRow(Connection &conn, const Rule &r, 
     values.insert(movementParams(m, change));
     // A location that keeps its own average holds the goods at what the movement folded.
     QString balanced =
-        kRowValues.arg(foldsCost(m) ? QStringLiteral("COALESCE(NULLIF(AverageCost, 0), :bc)")
+        kRowValues.arg(foldsCost(m) ? QStringLiteral("COALESCE(AverageCost, :bc)")
                                     : QStringLiteral(":bc"));
     balanced.replace(QStringLiteral(":bal"), QStringLiteral("OnHand"));
     // Without a record nothing moves, so no row is written either.
@@ -1218,7 +1218,8 @@ QString foldAverageSql(const QString &onHand, const QString &averageCost, const 
 
 double hospitalAverage(double value, double onHand, double otherwise)
 {
-    return onHand > 0 && value > 0 ? value / onHand : otherwise;
+    // Goods that cost nothing are held at nothing: 0 is a figure.
+    return onHand > 0 && value >= 0 ? value / onHand : otherwise;
 }
 
 double masterAverage(const HospitalStock &hospital, double onHand, double held, bool locationCosts,
@@ -1238,6 +1239,17 @@ double masterAverage(const HospitalStock &hospital, double onHand, double held, 
                          aboveZero(left) * foldAverage(onHand, held, quantity, total);
     return hospitalAverage(value, hospital.heldOnHand - aboveZero(onHand) + aboveZero(left),
                            hospital.master);
+}
+
+double revaluedAverage(const HospitalStock &hospital, double onHand, double quantity,
+                       double total)
+{
+    const double settled = quantity > 0 && onHand < 0 ? std::min(quantity, -onHand) : 0.0;
+    const double left = quantity - settled;
+    const double brought = quantity != 0 ? total * left / quantity : 0.0;
+    return foldAverage(hospital.heldOnHand,
+                       hospitalAverage(hospital.heldValue, hospital.heldOnHand, hospital.master),
+                       left, brought);
 }
 
 namespace
@@ -1340,7 +1352,7 @@ void settleMasterAverages(Connection &conn, const QVariantList &items)
             return heldOnHandSql(m + QStringLiteral(".ItemID"));
         };
         const auto moves = [&](const QString &m) {
-            return QStringLiteral("%1 > 0 AND %2 > 0 AND ABS(COALESCE(%3.AverageCost, 0) - %1 * "
+            return QStringLiteral("%1 >= 0 AND %2 > 0 AND ABS(COALESCE(%3.AverageCost, 0) - %1 * "
                                   "1.0 / %2) > 0.0000005")
                 .arg(value(m), onHand(m), m);
         };
@@ -1371,7 +1383,7 @@ namespace
 // at the master's where locations keep their own, as an SQL condition over `alias`'s columns.
 QString valuedAtMasterSql(const QString &alias)
 {
-    return QStringLiteral("COALESCE(%1.AverageCost, 0) = 0 AND COALESCE(%1.OnHand, 0) <> 0")
+    return QStringLiteral("%1.AverageCost IS NULL AND COALESCE(%1.OnHand, 0) <> 0")
         .arg(alias);
 }
 
@@ -1410,8 +1422,8 @@ QList<ReceiptStock> readReceiptStock(Connection &conn, const QString &locationId
             item.held = q.value(3).toInt() != 0;
             item.onHand = q.value(4).toDouble();
             item.averageCost = q.value(5).toDouble();
-            const double kept = q.value(6).toDouble();
-            item.locationCost = kept != 0 ? kept : item.averageCost;
+            // An average of 0 is one: goods that cost nothing are held at nothing.
+            item.locationCost = q.value(6).isNull() ? item.averageCost : q.value(6).toDouble();
             item.hospitalOnHand = q.value(7).toDouble();
             item.valuedAtMaster = q.value(8).toInt() != 0;
             item.counted = q.value(9).toInt() != 0;
@@ -1500,7 +1512,7 @@ QString masterValuedRowsSql(const QString &itemsSql)
     // Rows that hold nothing are taken too: a posting this one waits for may leave them holding
     // stock, valued at the master's, after this statement has read which rows to lock.
     return QStringLiteral("SELECT v.LocationID, v.ItemID FROM tbInvent v WHERE v.ItemID = ANY "
-                          "(ARRAY(%1)) AND COALESCE(v.AverageCost, 0) = 0 AND EXISTS (SELECT 1 "
+                          "(ARRAY(%1)) AND v.AverageCost IS NULL AND EXISTS (SELECT 1 "
                           "FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)")
         .arg(itemsSql);
 }

@@ -109,9 +109,9 @@ struct Movement {
     bool SetsPriceStatus = false;
     // Where each location keeps its own average cost (tbInvent.AverageCost), a movement into
     // the location folds its pieces at AverageCost into it, as movingAverageCost folds a
-    // receipt, in the statement that moves on hand: an average that is null or 0 counts as the
-    // item master's. A movement the location's last count already holds, or an ADS row, folds
-    // nothing.
+    // receipt, in the statement that moves on hand: an average that is null counts as the item
+    // master's (0 is a figure). A movement the location's last count already holds, or an ADS
+    // row, folds nothing.
     bool FoldsAverageCost = false;
     // The caller locked the item's row at the location in an earlier statement of its
     // transaction: on PostgreSQL on hand then moves and the row is written in one statement.
@@ -224,8 +224,8 @@ struct HospitalStock {
     double heldValue = 0;
     double heldOnHand = 0;
 };
-// What the hospital holds an item at: its value over its on hand where both are above zero,
-// else `otherwise`.
+// What the hospital holds an item at: its value over its on hand where the on hand is above
+// zero and the value not below it (goods that cost nothing are held at 0), else `otherwise`.
 double hospitalAverage(double value, double onHand, double otherwise);
 // The item master's average once `quantity` units worth `total` fold into (negative: leave) a
 // location holding `onHand` at `held`, the hospital's stock before being `hospital`. Where
@@ -237,6 +237,14 @@ double hospitalAverage(double value, double onHand, double otherwise);
 // from its on hand at the master's old average.
 double masterAverage(const HospitalStock &hospital, double onHand, double held, bool locationCosts,
                      double quantity, double total);
+// The average every location of the item takes from a receipt under switch 215 of `quantity`
+// units worth `total` at a location holding `onHand`, the hospital's stock before being
+// `hospital`. Units owed never price it: the goods first settle what the location owes at their
+// own cost, and what is left of them folds with the units held at locations above zero (at
+// their value over those units); with nothing left over, those units keep what they are held
+// at, and with none held the goods bring their own cost (none at all: the master's stands).
+double revaluedAverage(const HospitalStock &hospital, double onHand, double quantity,
+                       double total);
 // The hospital's value and on hand of an item as SQL expressions, `itemSql` naming the item.
 QString hospitalValueSql(const QString &itemSql);
 QString hospitalOnHandSql(const QString &itemSql);
@@ -271,7 +279,7 @@ struct ReceiptStock {
     // The item master's AverageCost (null or no master row counts 0).
     double averageCost = 0;
     // What the location holds a unit at, by vwInvStockCost's rule where locations keep their
-    // own average: its AverageCost, or the master's when it keeps none (null or 0).
+    // own average: its AverageCost, or the master's when it keeps none (null; 0 is a figure).
     double locationCost = 0;
     // The hospital's on hand of the item, every location's summed: what the master's average
     // values.
@@ -349,8 +357,9 @@ int ensureStockRecords(Connection &conn, const QString &locationId, const QStrin
 
 // What a unit of an item's stock at a location is worth, the rule vwInvStockCost states: the
 // location's own average where locations keep their own (IsCanConvert not 0) and it holds one
-// (not null, not 0), else the item master's. `locationSql` and `itemSql` are SQL expressions
-// (parameters or columns); the item master's when the location holds no record of the item.
+// (not null: 0 is a figure, goods that cost nothing), else the item master's. `locationSql` and
+// `itemSql` are SQL expressions (parameters or columns); the item master's when the location
+// holds no record of the item.
 QString stockCostSql(const QString &locationSql, const QString &itemSql);
 // What goods leaving the location are worth a unit, by that rule. Every movement out of a
 // location that another item or location takes in reads it here, inside its transaction once

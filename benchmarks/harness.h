@@ -97,6 +97,7 @@ QList<BenchRow> listRows();
 QList<BenchRow> monitorRows();
 QList<BenchRow> postingRows();
 QList<BenchRow> purchasingRows();
+QList<BenchRow> settingsRows();
 
 // The child process of the start-up rows: starts the program (or a bare window) and prints the
 // milliseconds from its start to the main window's first paint. Returns the exit status.

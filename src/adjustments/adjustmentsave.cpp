@@ -83,7 +83,7 @@ double wholePieces(double count)
 }
 
 // The count's stock-card cost: what the location held the item at on the count's date
-// (StockLedger::heldCost), else its list cost.
+// (StockLedger::heldCostSql, 0 included), else, where nothing values it, its list cost.
 struct Costs {
     QVariant listCost;
     QVariant lineCost;
@@ -101,8 +101,8 @@ Costs countCosts(Connection &conn, const QString &locationId, const QString &ite
     if (rs.isEOF())
         return {};
     const double list = rs.number(s("ListCost"));
-    const double cost = rs.number(s("StockCost"));
-    return {list, cost != 0 ? cost : list};
+    // An average of 0 is one: goods that cost nothing are counted at nothing.
+    return {list, rs.isNull(s("StockCost")) ? QVariant(list) : rs.value(s("StockCost"))};
 }
 
 // The location code as stored, for a code that lost its leading zeros on the way: callers by

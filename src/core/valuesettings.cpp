@@ -1,5 +1,6 @@
 #include "core/valuesettings.h"
 
+#include "core/userlog.h"
 #include "platform/db/connection.h"
 
 namespace valuesettings
@@ -31,6 +32,36 @@ ValueSettings read(Connection &conn)
     out.switch115 = flag("S115");
     out.switch215 = flag("S215");
     return out;
+}
+
+qint64 keepValueAcrossCanConvert(Connection &conn, bool on)
+{
+    if (on) {
+        const qint64 rows = conn.execute(
+            QStringLiteral("UPDATE tbInvent SET RowVersion = tbInvent.RowVersion + 1, "
+                           "AverageCost = m.AverageCost FROM tbInvMaster m WHERE m.ItemID = "
+                           "tbInvent.ItemID AND tbInvent.AverageCost IS DISTINCT FROM "
+                           "m.AverageCost"));
+        SaveUserLog(conn, QStringLiteral("Can Convert ticked on: %1 item location(s) now hold "
+                                         "their item at the item master's average cost")
+                              .arg(rows));
+        return rows;
+    }
+    // Each item's value as the locations' own averages hold it (the setting is still on), over
+    // its on hand; only the items held or owed somewhere.
+    const qint64 rows = conn.execute(QStringLiteral(
+        "WITH v AS MATERIALIZED (SELECT i.ItemID, SUM(i.OnHand * COALESCE(c.AverageCost, 0)) AS "
+        "Val, SUM(i.OnHand) AS Held FROM tbInvent i JOIN vwInvStockCost c ON c.LocationID = "
+        "i.LocationID AND c.ItemID = i.ItemID WHERE i.OnHand <> 0 GROUP BY i.ItemID HAVING "
+        "SUM(i.OnHand) <> 0), a AS MATERIALIZED (SELECT ItemID, Val * 1.0 / Held AS Cost FROM v "
+        "WHERE Val * 1.0 / Held >= 0) UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
+        "AverageCost = a.Cost FROM a WHERE tbInvMaster.ItemID = a.ItemID AND "
+        "(tbInvMaster.AverageCost IS NULL OR ABS(tbInvMaster.AverageCost - a.Cost) > "
+        "0.0000005)"));
+    SaveUserLog(conn, QStringLiteral("Can Convert unticked: the item master's average cost of %1 "
+                                     "item(s) is now the hospital's value over its on hand")
+                          .arg(rows));
+    return rows;
 }
 
 } // namespace valuesettings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 class Connection;
 
 // The hospital's settings that decide how a posting folds value. A posting reads them from the
@@ -30,5 +32,14 @@ struct ValueSettings {
 // (IsCanConvert on any row, as the stock cost rule reads it) and the switches' rows (a missing
 // row or a NULL value is off).
 ValueSettings read(Connection &conn);
+
+// Keeps the hospital's value of every item as it stands when IsCanConvert changes to `on`,
+// inside the caller's transaction, before the setting is written (vwInvStockCost still reads
+// the old one). Ticked on, every location starts from the average that valued it a moment
+// before, the item master's; unticked, the master's becomes the hospital's value over its on
+// hand (where that is a figure of 0 or more: with the hospital at 0, or its value and on hand of
+// opposite signs, no average keeps it and the master's stands). Writes only the rows whose
+// average moves, moving their versions, and logs what it did. Returns the rows written.
+qint64 keepValueAcrossCanConvert(Connection &conn, bool on);
 
 } // namespace valuesettings

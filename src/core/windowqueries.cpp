@@ -1,5 +1,7 @@
 #include "core/windowqueries.h"
 
+#include "core/valuesettings.h"
+
 #include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
 
@@ -121,6 +123,10 @@ void save(Connection &conn, const Recordset &stored, const Values &loaded, const
     for (const QString &name : {kSwitchIn, kSwitchOut, kMerovan})
         if (changed.contains(name))
             others.insert(name, changed.take(name));
+    // A change of how stock is valued moves no value: the averages follow first, under the
+    // setting as it stands.
+    if (const QString convert = QStringLiteral("IsCanConvert"); changed.contains(convert))
+        valuesettings::keepValueAcrossCanConvert(conn, changed.value(convert).toInt() != 0);
     // The rest are the hospital row's columns.
     if (!changed.isEmpty())
         hospitalinfo::write(conn, changed);

@@ -42,8 +42,11 @@ LinePriceResult SetAllLocations(const LinePriceInput &in, const LinePricePrompts
             out.updateAllLocations =
                 yesNo(in.switch95 && prompts.ask(s("Are you sure to update all locations?")));
         }
-    } else {
-        const double basis = NumVal(in.IsCanConvert ? in.unitCost : in.averageCost);
+    } else if (const double average = NumVal(in.averageCost),
+               basis = in.IsCanConvert || average == 0 ? NumVal(in.unitCost) : average;
+               basis > 0) {
+        // A price is never computed from an average of 0: the line's own cost proposes it, and
+        // with no cost at all the prices stay as they are.
         out.priceOut = sellingPrice(in.priceRules, basis, in.markupOut, in.outPatientRounding,
                                     false, in.classificationType);
         out.priceIn = sellingPrice(in.priceRules, basis, in.markupIn, in.inPatientRounding, false,

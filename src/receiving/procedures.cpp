@@ -292,10 +292,14 @@ QList<std::pair<QString, double>> rrMasterCosts(Connection &conn, qint64 recordN
         const bool foldsNothing = item.counted || (q == 0 && t == 0);
         if (foldsNothing && foldNothing)
             foldNothing->insert(id.toCaseFolded());
+        // Under switch 215 (every location at the master's) the units owed settle first and
+        // never price the fold.
         const double master =
             foldsNothing ? item.averageCost
-                         : StockLedger::masterAverage(stock, item.onHand, item.locationCost,
-                                                      locationCosts != nullptr, q, t);
+            : isCanConvert && !locationCosts
+                ? StockLedger::revaluedAverage(stock, item.onHand, q, t)
+                : StockLedger::masterAverage(stock, item.onHand, item.locationCost,
+                                             locationCosts != nullptr, q, t);
         out.append({id, master});
         keepValues = keepValues || (item.valuedAtMaster && master != item.averageCost);
         if (locationCosts)
@@ -445,6 +449,18 @@ namespace
 
 // The price the posting gives an item from `cost` and its row of a query holding Packing, the
 // mark-up column, HighLimit and ItemClassificationID: the government rule or the variant.
+// A line's basis where prices follow the average, as an SQL expression over tbInvRRDetails'
+// columns (`alias` with its dot, or empty): the average the posting stored on it, or where that
+// is 0 (an item held at nothing, or received only into the ADS stock) the line's own cost a
+// unit; NULL where that is nothing too. A price is never computed from an average of 0.
+QString lineAverageBasis(const QString &alias)
+{
+    return s("CASE WHEN COALESCE(%1AverageCost, 0) > 0 THEN %1AverageCost WHEN "
+             "COALESCE(%1Quantity, 0) > 0 AND COALESCE(%1TotalNetCost, 0) > 0 THEN "
+             "%1TotalNetCost * 1.0 / %1Quantity END")
+        .arg(alias);
+}
+
 QVariant postedSellingPrice(const Recordset &rows, double cost, const char *markUpColumn,
                             const ReceivingPostSettings &st)
 {
@@ -493,12 +509,14 @@ void logPriceChangesFromRR(Connection &conn, qint64 recordNumber, const Receivin
     // priced from its largest cost, as the posting prices it, not from the lines' sum.
     Recordset rows = conn.query(
         s("SELECT a.ItemID, h.LocationID, a.ListCost, a.AverageCost, a.Packing, i.Markup_In, "
-          "i.Markup_Out, m.HighLimit, m.ItemClassificationID FROM (SELECT RecordNumber, ItemID, "
-          "MAX(ListCost) AS ListCost, MAX(AverageCost) AS AverageCost, MAX(Packing) AS Packing "
-          "FROM tbInvRRDetails WHERE RecordNumber = :r AND isUpdateAllLoc = 'Y' GROUP BY "
-          "RecordNumber, ItemID) a JOIN tbInvRRHeader h ON h.RecordNumber = a.RecordNumber "
+          "i.Markup_Out, m.HighLimit, m.ItemClassificationID, a.Basis FROM (SELECT RecordNumber, "
+          "ItemID, MAX(ListCost) AS ListCost, MAX(AverageCost) AS AverageCost, MAX(Packing) AS "
+          "Packing, MAX(%1) AS Basis FROM tbInvRRDetails WHERE RecordNumber = :r AND "
+          "isUpdateAllLoc = 'Y' GROUP BY RecordNumber, ItemID) a JOIN tbInvRRHeader h ON "
+          "h.RecordNumber = a.RecordNumber "
           "LEFT JOIN tbInvent i ON i.ItemID = a.ItemID AND i.LocationID = h.LocationID LEFT JOIN "
-          "tbInvMaster m ON m.ItemID = a.ItemID ORDER BY a.ItemID"),
+          "tbInvMaster m ON m.ItemID = a.ItemID ORDER BY a.ItemID")
+            .arg(lineAverageBasis(QString())),
         {{s("r"), recordNumber}});
     for (; !rows.isEOF(); rows.MoveNext()) {
         const QString item = rows.text(s("ItemID"));
@@ -519,7 +537,11 @@ void logPriceChangesFromRR(Connection &conn, qint64 recordNumber, const Receivin
             }
             continue;
         }
-        const double basis = st.isListCost || st.governmentRules ? listCost : average;
+        // No cost to price from (an average of 0 and a free line): the prices stay.
+        if (!st.isListCost && !st.governmentRules && rows.isNull(s("Basis")))
+            continue;
+        const double basis =
+            st.isListCost || st.governmentRules ? listCost : rows.number(s("Basis"));
         conn.execute(s("INSERT INTO tbInvChangePrice (ItemID, LocationID, ListCost, Packing, "
                        "AverageCost, Markup_In, Markup_Out, NewPriceIn, NewPriceOut, UserID, "
                        "TransDate, PriceKind) VALUES (:item, :loc, :cost, :packing, :average, "
@@ -540,15 +562,18 @@ void logPriceChangesFromRR(Connection &conn, qint64 recordNumber, const Receivin
 void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
                                const ReceivingPostSettings &st)
 {
-    const QString basis = st.isListCost || st.governmentRules ? s("ListCost") : s("AverageCost");
+    const QString basis =
+        st.isListCost || st.governmentRules ? s("ListCost") : lineAverageBasis(QString());
     // Each flagged item's rows at every location that takes price updates, with the item's
-    // cost from its lines (the largest) and its packing.
+    // cost from its lines (the largest) and its packing. An item with no cost to price from
+    // keeps its prices.
     Recordset rows = conn.query(
         s("SELECT i.LocationID, i.ItemID, i.Markup_In, i.Markup_Out, i.HMOMarkupIn, "
           "i.HMOMarkupOut, i.VAMarkupIn, i.VAMarkupOut, m.HighLimit, m.ItemClassificationID, "
           "a.UnitCost, a.Packing FROM (SELECT ItemID, MAX(%1) AS UnitCost, MAX(Packing) AS "
           "Packing FROM tbInvRRDetails WHERE RecordNumber = :r GROUP BY ItemID HAVING "
-          "MAX(isUpdateAllLoc) = 'Y') a JOIN tbInvent i ON i.ItemID = a.ItemID LEFT JOIN "
+          "MAX(isUpdateAllLoc) = 'Y' AND MAX(%1) IS NOT NULL) a JOIN tbInvent i ON i.ItemID = "
+          "a.ItemID LEFT JOIN "
           "tbInvMaster m ON m.ItemID = a.ItemID LEFT JOIN tbInvLocation l ON l.LocationID = "
           "i.LocationID WHERE COALESCE(l.ExcludePriceUpdate, 0) = 0 ORDER BY i.ItemID, "
           "i.LocationID")

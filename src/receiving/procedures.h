@@ -69,6 +69,9 @@ void updateMasterCostsFromRR(Connection &conn, qint64 recordNumber, const QStrin
 // the hospital's value after over its on hand.
 // With `leavingCosts`, what a unit a correction takes out leaves at (StockLedger::
 // foldLeavingCost): at the location's average with `locationCosts`, else the master's.
+// Under `isCanConvert` without `locationCosts` (switch 215, every location at the master's) the
+// master's is StockLedger::revaluedAverage: the units the location owes settle at the goods'
+// cost, and what is left folds with the units held above zero.
 // Under `isCanConvert` the locations that hold an item at the master's average take it as it
 // stands before the master's moves, so that they keep their value.
 // `at` is the moment the report's rows are dated: an item whose last count at the location is

@@ -587,7 +587,8 @@ QList<PostLine> readLines(Connection &conn, qint64 record, const ItemCosts *cost
 }
 
 // Net cost and amount of a stock-card row: under IsCanConvert with switch 114 (115) the gross
-// figures, without VAT when the line includes it and the location is pharmaceutical (VAT-able).
+// figures, without VAT when the line includes it and the location is pharmaceutical (VAT-able);
+// negative for a correction's goods, which leave.
 std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettings &st,
                                     bool pharmaceutical, bool vatable)
 {
@@ -595,7 +596,9 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
         return {l.NetCost, l.TotalNetCost};
     const bool flag = on(st, "114") ? pharmaceutical : vatable;
     const double divisor = l.vatInclusive && flag ? 1 + l.VAT / 100 : 1;
-    return {l.GrossAmount / divisor, l.TotalGrossAmount / divisor};
+    // Goods a correction takes back leave: its figures carry their sign, as its net ones do.
+    const double sign = l.Quantity < 0 ? -1 : 1;
+    return {sign * std::abs(l.GrossAmount / divisor), sign * std::abs(l.TotalGrossAmount / divisor)};
 }
 
 // Posts a receipt's lines and hands them back as posting read them. Switch 215's revaluation
@@ -679,8 +682,9 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         // Locked before the server's moment was read.
         m.ItemLocked = true;
         // What the location holds the item at once the averages below are stored.
-        const double held = heldCosts.value(l.ItemID);
-        m.ExpectedCost = held != 0 ? held : pieceCosts.value(l.ItemID);
+        // An average of 0 is one (goods that cost nothing).
+        m.ExpectedCost = heldCosts.contains(l.ItemID) ? heldCosts.value(l.ItemID)
+                                                      : pieceCosts.value(l.ItemID);
         if (!lots.isEmpty() && lots.constLast().ItemID != m.ItemID) {
             StockLedger::postReceipts(conn, lots);
             lots.clear();

@@ -272,6 +272,76 @@ TEST_F(SettingsWindowTest, SaveWritesEverythingAndTheVariablesCountAtOnce)
     EXPECT_EQ(hospitalRow().text(QStringLiteral("ReceivingOfficerID")), QStringLiteral("E0003"));
 }
 
+// Ticking "Can Convert" on or off changes how the stock is valued, never what it is worth.
+// Item X: the ward W1 holds 380, W2 100 and W3 owes 20 or holds 10.
+TEST_F(SettingsWindowTest, ChangingCanConvertMovesNoValue)
+{
+    struct Case {
+        const char *name;
+        bool from;
+        // The master's average and the locations' own (W3's none: valued at the master's).
+        double master;
+        double w3;
+        // The hospital's value, by hand: unticked it is on hand x the master's.
+        double value, onHand;
+    } const cases[] = {
+        // Unticked, a receipt of 100 at 3.00 into W1 folded into the master's only:
+        // (380 x 2.315 + 100 x 2.00 + 300) / 480; W1's own 2.315 must not come back.
+        {"ticked on", false, 1148.2 / 480, 0, 1148.2, 480},
+        // Each location's own: 380 x 2.315 + 100 x 2.00 - 20 x 3.00 (W3's own).
+        {"unticked with a location owing", true, 2.5, -20, 1019.7, 460},
+        // W3 keeps no average of its own: its 10 at the master's 2.50.
+        {"unticked with a location at the master's", true, 2.5, 10, 1104.7, 490},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        conn().execute(QStringLiteral("DELETE FROM tbInvent"));
+        conn().execute(QStringLiteral("DELETE FROM tbInvMaster"));
+        conn().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = :c"),
+                       {{QStringLiteral("c"), k.from ? 1 : 0}});
+        hospital().IsCanConvert = k.from;
+        conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, "
+                                      "AverageCost) VALUES ('X', 'X', 1, :m)"),
+                       {{QStringLiteral("m"), k.master}});
+        conn().execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "
+                                      "OnHand, AverageCost) VALUES ('W1', 'X', 0, 380, 2.315), "
+                                      "('W2', 'X', 0, 100, 2), ('W3', 'X', 0, :q, :a)"),
+                       {{QStringLiteral("q"), k.w3},
+                        {QStringLiteral("a"), k.w3 < 0 ? QVariant(3.0) : QVariant()}});
+        const auto value = [this] {
+            return conn()
+                .scalar(QStringLiteral("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i "
+                                       "JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
+                                       "v.ItemID = i.ItemID WHERE i.ItemID = 'X'"))
+                .toDouble();
+        };
+        ASSERT_NEAR(value(), k.value, 1e-3);
+        open();
+        w.chkCanConvert->setChecked(!k.from);
+        {
+            RecordedMessages messages;
+            w.cmdSave->click();
+            for (const auto &m : messages.shown())
+                ADD_FAILURE() << m.text.toStdString();
+        }
+        ASSERT_FALSE(w.isVisible());
+        EXPECT_EQ(hospitalRow().integer(QStringLiteral("IsCanConvert")), k.from ? 0 : 1);
+        EXPECT_NEAR(value(), k.value, 1e-3);
+        // The prices' basis is what the hospital holds a unit at.
+        EXPECT_NEAR(conn()
+                        .scalar(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID "
+                                               "= 'X'"))
+                        .toDouble(),
+                    k.value / k.onHand, 1e-6);
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks "
+                                             "LIKE 'Can Convert%'"))
+                      .toInt(),
+                  1);
+    }
+}
+
 TEST_F(SettingsWindowTest, AFailedSaveLeavesDatabaseSettingsAndWindowAsTheyWere)
 {
     open();

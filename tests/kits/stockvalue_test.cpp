@@ -666,8 +666,8 @@ TEST_F(StockValueTest, AKitNothingCanReplaceIsRefusedOnEveryRoad)
     }
 }
 
-// The stock cost rule is read one way: IsCanConvert counts when it is not 0, and a location
-// average of 0 is none kept, valued at the master's; a count's change is stored at that cost
+// The stock cost rule is read one way: IsCanConvert counts when it is not 0, a location average
+// of 0 is a figure (goods that cost nothing) and none kept (NULL) is valued at the master's; a count's change is stored at that cost
 // (the correction report prints the difference at it) and so is its card row; the monitoring
 // values stock that came in by transfer at the location's average, not the transfer's cost.
 TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
@@ -679,7 +679,7 @@ TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
         double cost;
     } cases[] = {
         {"own average kept", 1, 3.721067, 3.721067}, {"IsCanConvert 2", 2, 3.721067, 3.721067},
-        {"own average of 0", 1, 0.0, 1.5},           {"own average of none", 1, QVariant(), 1.5},
+        {"own average of 0", 1, 0.0, 0.0},           {"own average of none", 1, QVariant(), 1.5},
         {"one average", 0, 3.721067, 1.5},
     };
     for (const auto &k : cases) {
@@ -1526,7 +1526,8 @@ TEST_F(StockValueTest, AReceiptAddsExactlyItsCost)
         // 120 pieces at 5 and 120 for 1,200.00.
         {"one average", false, QVariant(), false, 7.5},
         // 120 units at 5 and 10 for 1,200.00.
-        {"ward at the master's", true, 0.0, false, 1800.0 / 130},
+        // The ward's 100 cost nothing: 20 at 5 and 1,200.00 over 130.
+        {"ward holding at nothing", true, 0.0, false, 1300.0 / 130},
         {"ward at the master's (none stored)", true, QVariant(), false, 1800.0 / 130},
         {"ward at its own", true, 3.0, false, 1600.0 / 130},
         {"switch 215", true, 3.0, true, 1600.0 / 130},
@@ -1808,7 +1809,7 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
         // The ward holds pads and sutures at the master's, the others at their own; each
         // master is what the hospital holds its item at.
         held("1", "902", 40, 2.2);
-        held("3", "902", 30, 0.0);
+        held("3", "902", 30, QVariant());
         held("3", "903", 25, QVariant());
         held("4", "903", 12, 11.0);
         held("4", "911", 4, 140.0);
@@ -1891,12 +1892,14 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 const double pieces = isCanConvert ? qty : qty * packing;
                 const bool allLocations = isCanConvert && pick(0, 9) == 0;
                 rrDecimals = pick(0, 2) == 0 ? 2 : -1;
-                std::pair<double, double> stock = owed(loc, item);
-                if (allLocations) {
-                    // Switch 215: the hospital's stock is one, held at its value.
-                    const double h = hospitalOnHand(item);
-                    stock = {h, h != 0 ? hospitalValue(item) / h : master(item)};
-                }
+                const std::pair<double, double> stock = owed(loc, item);
+                // Switch 215 settles what the location owes, up to the goods, and holds every
+                // unit still owed (there, or elsewhere) at the new average with every location.
+                QList<std::pair<const char *, double>> owing;
+                if (allLocations)
+                    for (const char *l : locations)
+                        if (onHandAt(l, item) < 0)
+                            owing.append({l, heldAt(l, item)});
                 const QDateTime when = datedBack(item, {loc});
                 what = s("receipt of %1 %2 of %3 at %4 for %5%6%7%8")
                            .arg(qty)
@@ -1910,7 +1913,13 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 if (const qint64 r =
                         receive(loc, item, qty, packing, total, 0, when, allLocations)) {
                     receipts << Posted{r, loc, item, qty, total, packing};
-                    expected = total + settled(stock, total / pieces);
+                    expected = total + settled(allLocations
+                                                   ? std::pair{std::max(stock.first, -pieces),
+                                                               stock.second}
+                                                   : stock,
+                                               total / pieces);
+                    for (const auto &[l, was] : owing)
+                        expected += std::min(onHandAt(l, item), 0.0) * (heldAt(l, item) - was);
                 }
                 rrDecimals = -1;
                 break;

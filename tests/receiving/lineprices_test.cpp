@@ -217,4 +217,37 @@ TEST(LinePricesTest, ConvertingHospitalsPriceFromTheListCost)
     EXPECT_DOUBLE_EQ(r.priceOut, 120);
 }
 
+// A price is never computed from an average of 0 (an item held at nothing, or received only
+// into the ADS stock): the line's own cost proposes it, and with no cost at all the prices stay.
+TEST(LinePricesTest, AnAverageOfNothingPricesNothing)
+{
+    struct Case {
+        const char *what, *client, *unitCost;
+        const char *status, *all;
+        double priceIn, priceOut;
+    } const cases[] = {
+        // 80 + 25 % and 80 + 50 %: a rise, which these clients take everywhere.
+        {"KPE, the line's cost", "KPE", "80", "I", "Y", 100, 120},
+        {"XUBW, the line's cost", "XUBW", "80", "I", "Y", 100, 120},
+        {"free line", "KPE", "0", "", "N", 0, 0},
+    };
+    for (const Case &c : cases) {
+        LinePriceInput in;
+        in.ClientName = s(c.client);
+        in.unitCost = s(c.unitCost);
+        in.averageCost = s("0");
+        in.markupIn = 25;
+        in.markupOut = 50;
+        in.sellingPriceIn = 10;
+        in.sellingPriceOut = 12;
+        const LinePricePrompts p{[](const QString &) {}, [](const QString &) { return true; },
+                                 [](const QString &) {}};
+        const LinePriceResult r = SetAllLocations(in, p);
+        EXPECT_EQ(r.status, s(c.status)) << c.what;
+        EXPECT_EQ(r.updateAllLocations, s(c.all)) << c.what;
+        EXPECT_DOUBLE_EQ(r.priceIn, c.priceIn) << c.what;
+        EXPECT_DOUBLE_EQ(r.priceOut, c.priceOut) << c.what;
+    }
+}
+
 } // namespace

@@ -419,7 +419,7 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
     c().execute(s("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', 1)"));
     struct Case {
         const char *name;
-        double kept; // A's average at 01 (0: none kept, the master's 5 values it)
+        double kept; // A's average at 01 (0: none kept (NULL), the master's 5 values it)
         bool allLocations;
         double average01, average02;
     } const cases[] = {
@@ -438,7 +438,7 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
         c().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = 'A'"));
         c().execute(s("UPDATE tbInvent SET OnHand = 20, AverageCost = :a WHERE ItemID = 'A' AND "
                       "LocationID = '01'"),
-                    {{s("a"), k.kept}});
+                    {{s("a"), k.kept == 0 ? QVariant() : QVariant(k.kept)}});
         c().execute(s("UPDATE tbInvent SET AverageCost = 7 WHERE ItemID = 'A' AND LocationID = "
                       "'02'"));
         storeSwitch("215", k.allLocations);
@@ -486,8 +486,9 @@ TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
         // The store's own: the 30 it owed settle at 10.00 (-249.00 becomes 200.00), the ward
         // keeps 8.30: (165 x 8.30 + 200) / 185.
         {"turned on elsewhere", false, true, false, 449, 1569.5 / 185, 8.30},
-        // Switch 215: the master's fold, at every location.
-        {"switch 215 turned on elsewhere", true, true, true, 500, 1620.5 / 185, 1620.5 / 185},
+        // Switch 215: the 30 owed settle at 10.00 as under the store's own, and the 20 left
+        // fold with the ward's 165 at 8.30, every location at (165 x 8.30 + 200) / 185.
+        {"switch 215 turned on elsewhere", true, true, true, 449, 1569.5 / 185, 1569.5 / 185},
     };
     const auto books = [this] {
         return c()
@@ -527,6 +528,149 @@ TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
                         .toDouble(),
                     k.ward, kSixPlaces);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
+    }
+}
+
+// Under switch 215 units owed never price the fold: a receipt first settles what its location
+// owes at its own cost, and only what is left folds with the units held above zero. The store
+// owes 10 of A at 20.00, the ward holds 5 at 20.00 (-100.00 in all); the goods cost 10.00 a unit.
+TEST_F(ReceivingTest, SwitchTwoFifteenSettlesTheUnitsOwedBeforeItFolds)
+{
+    constexpr double kSixPlaces = 1e-6;
+    struct Case {
+        const char *name;
+        double store, quantity;
+        // What every location holds a unit at after, and what the books move by: the goods'
+        // cost plus the owed units settled, 10 x (20.00 - 10.00).
+        double average, books;
+    } const cases[] = {
+        // All 10 settle; nothing is left to fold, the ward keeps 20.00: 100 + 100.
+        {"all of it settles", -10, 10, 20, 200},
+        // 10 settle, 10 at 10.00 fold with the ward's 5 at 20.00: 200 / 15; 200 + 100.
+        {"some of it is left", -10, 20, 200.0 / 15, 300},
+        // 4 settle and the store still owes 6, held at the ward's 20.00: 40 + 4 x 10.00.
+        {"less than is owed", -10, 4, 20, 80},
+        // Nothing owed: the 10 at 10.00 fold with the 5 + 5 at 20.00 held: 300 / 20.
+        {"nothing owed", 5, 10, 15, 100},
+    };
+    const auto books = [this] {
+        return c()
+            .scalar(s("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost "
+                      "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = "
+                      "'A'"))
+            .toDouble();
+    };
+    storeCanConvert(true);
+    storeSwitch("215", true);
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = 20 WHERE ItemID = 'A'"));
+        c().execute(s("UPDATE tbInvent SET AverageCost = 20, OnHand = CASE LocationID WHEN '01' "
+                      "THEN :store WHEN '02' THEN 5 ELSE 0 END WHERE ItemID = 'A'"),
+                    {{s("store"), k.store}});
+        c().execute(s("DELETE FROM tbInvStockCard"));
+        ReceivingDocument d = receiptOfThirtyA();
+        d.TransNum = s("INV-O%1").arg(++n);
+        d.lines = {line("A", "L1", k.quantity, 1, k.quantity * 10)};
+        const qint64 r = save(d, true);
+        const double before = books();
+        ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+        EXPECT_NEAR(books() - before, k.books, 1e-3);
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.average, kSixPlaces);
+        for (const char *loc : {"01", "02"})
+            EXPECT_NEAR(c().scalar(s("SELECT AverageCost FROM vwInvStockCost WHERE ItemID = 'A' "
+                                     "AND LocationID = :loc"),
+                                   {{s("loc"), s(loc)}})
+                            .toDouble(),
+                        k.average, kSixPlaces)
+                << loc;
+    }
+}
+
+// An average of 0 is a figure: goods that cost nothing are held at nothing, and no reader takes
+// the 0 for "no average" and values them at the master's. Own averages, the master at 5.00, the
+// ward holding 10 at its own 5.00 (50.00).
+TEST_F(ReceivingTest, GoodsThatCostNothingAreHeldAtNothing)
+{
+    constexpr double kSixPlaces = 1e-6;
+    struct Case {
+        const char *name;
+        // The store's on hand and own average before; what comes in and what it costs.
+        double onHand, average, quantity, total;
+        // What the store holds a unit at after, what the books move by and the master's after.
+        double after, books, master;
+    } const cases[] = {
+        // The 10 owed settle at 0: 10 x 8.00; the store then holds 10 at 0; the master is the
+        // value held above zero over those units, 50 / 20.
+        {"free goods onto units owed", -10, 8, 20, 0, 0, 80, 50.0 / 20},
+        {"free goods onto nothing held", 0, 8, 20, 0, 0, 0, 50.0 / 30},
+        // 10 held at 0 and 10 at 6.00: 60 / 20.
+        {"goods onto goods held at nothing", 10, 0, 10, 60, 3, 60, 110.0 / 30},
+    };
+    const auto books = [this] {
+        return c()
+            .scalar(s("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost "
+                      "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = "
+                      "'A'"))
+            .toDouble();
+    };
+    storeCanConvert(true);
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = 5 WHERE ItemID = 'A'"));
+        c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN :q WHEN '02' "
+                      "THEN 10 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' THEN :a WHEN "
+                      "'02' THEN 5 END WHERE ItemID = 'A'"),
+                    {{s("q"), k.onHand}, {s("a"), k.average}});
+        c().execute(s("DELETE FROM tbInvStockCard"));
+        ReceivingDocument d = receiptOfThirtyA();
+        d.TransNum = s("INV-F%1").arg(++n);
+        d.lines = {line("A", "L1", k.quantity, 1, k.total)};
+        const qint64 r = save(d, true);
+        const double before = books();
+        ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+        EXPECT_NEAR(books() - before, k.books, 1e-3);
+        EXPECT_NEAR(c().scalar(s("SELECT AverageCost FROM vwInvStockCost WHERE ItemID = 'A' AND "
+                                 "LocationID = '01'"))
+                        .toDouble(),
+                    k.after, kSixPlaces);
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.master, kSixPlaces);
+    }
+}
+
+// A price is never computed from an average of 0: vials of B, which the hospital holds at no
+// average, come only into the ADS stock on a line marked to update every location. The ward's
+// prices (7 and 8, mark-ups 25 % and 50 %) follow the line's own cost, or stay without one.
+TEST_F(ReceivingTest, AnAverageOfNothingPricesNothing)
+{
+    struct Case {
+        const char *name;
+        double total;
+        double priceIn, priceOut;
+    } const cases[] = {
+        // 50 for 5 vials: 10 + 25 % and 10 + 50 %.
+        {"the line's cost", 50, 12.5, 15},
+        {"a free line", 0, 7, 8},
+    };
+    int n = 0;
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        c().execute(s("DELETE FROM tbInvent WHERE ItemID = 'B'"));
+        c().execute(s("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, Markup_In, "
+                      "Markup_Out, SellingPriceIn, SellingPriceOut) VALUES ('02', 'B', 0, 25, 50, "
+                      "7, 8)"));
+        ReceivingDocument d = receiptOfThirtyA();
+        d.TransNum = s("INV-P%1").arg(++n);
+        ReceivingLine b = line("B", "", 5, 1, k.total);
+        b.isADS = true;
+        b.isUpdateAllLoc = true;
+        d.lines = {b};
+        ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
+        EXPECT_DOUBLE_EQ(master("COALESCE(AverageCost, 0)", "B").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(stock("SellingPriceIn", "B", "02"), k.priceIn);
+        EXPECT_DOUBLE_EQ(stock("SellingPriceOut", "B", "02"), k.priceOut);
     }
 }
 
@@ -1339,6 +1483,33 @@ TEST_F(ReceivingTest, VatFlagsTouchThisReportsRowsOnly)
               0);
     EXPECT_EQ(master("isPharmaceuticalItem", "A").toInt(), 1);
     EXPECT_EQ(master("VAT", "A").toInt(), 12);
+}
+
+// What a correction takes back leaves: under switch 114 its row's gross figures carry the sign
+// of what leaves, as its net ones do, so that no report adds them to what came in. 30 of A
+// came in at 5; 20 go back, 54.00 net of a 60.00 gross.
+TEST_F(ReceivingTest, ACorrectionsRowCarriesTheSignOfWhatLeaves)
+{
+    c().execute(s("UPDATE tbInvLocation SET isPharmaceutical = 1 WHERE LocationID = '01'"));
+    storeCanConvert(true);
+    storeSwitch("114", true);
+    const qint64 received = save(receiptOfThirtyA(), true);
+    ASSERT_EQ(postReceiving(c(), received, posting()), ReceivingPostResult::Posted);
+    ReceivingDocument fix = correctionOfRR1(20);
+    fix.RRNumber = header(received, "RRNumber");
+    fix.lines = {line("A", "L1", 20, 1, 54)};
+    fix.lines[0].GrossAmount = 3;
+    fix.lines[0].TotalGrossAmount = 60;
+    const qint64 f = save(fix, true);
+    ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);
+    const Recordset row = c().query(s("SELECT Quantity, NetCost, Amount, FoldedAmount FROM "
+                                      "tbInvStockCard WHERE RRecordNumber = :r"),
+                                    {{s("r"), f}});
+    ASSERT_EQ(row.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(row.number(s("Quantity")), -20);
+    EXPECT_DOUBLE_EQ(row.number(s("NetCost")), -3);
+    EXPECT_DOUBLE_EQ(row.number(s("Amount")), -60);
+    EXPECT_DOUBLE_EQ(row.number(s("FoldedAmount")), -54);
 }
 
 } // namespace

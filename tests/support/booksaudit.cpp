@@ -178,7 +178,7 @@ bool known(const QVariant &v)
 // What a unit of stock is held at, by vwInvStockCost's rule.
 double heldAt(bool own, const QVariant &cost, double master)
 {
-    return own && known(cost) && cost.toDouble() != 0 ? cost.toDouble() : master;
+    return own && known(cost) ? cost.toDouble() : master;
 }
 
 // The stock ledger's fold of goods into an average, restated from its rule: goods onto nothing
@@ -935,32 +935,30 @@ private:
                 const double unitCost = amount / q;
                 flows += amount;
                 if (own && switch215) {
-                    // Switch 215: the units the location owes are settled at the goods' own
-                    // cost; what is left folds with the units held above zero anywhere, and
-                    // every location takes that average.
+                    // Switch 215: the units the location owes settle at the goods' own cost, as
+                    // far as the goods go; what is left folds with the units held above zero
+                    // anywhere, and every location takes that average, the units still owed
+                    // (there or elsewhere) included, which the switch names.
                     const double owed = std::max(-h.onHand, 0.0);
-                    if (owed > 0) {
-                        settled += owed * (h.cost - unitCost);
-                        h.cost = unitCost;
+                    const double settles = std::min(q, owed);
+                    settled += settles * (h.cost - unitCost);
+                    const double rest = q - settles;
+                    double value = rest * unitCost, units = rest;
+                    for (const auto &[loc, other] : held) {
+                        const double onHand = loc == r.location ? h.onHand + settles : other.onHand;
+                        if (onHand > 0) {
+                            value += onHand * other.cost;
+                            units += onHand;
+                        }
                     }
-                    const double rest = q - owed;
-                    if (rest > 0) {
-                        double value = rest * unitCost, units = rest;
-                        for (const auto &[loc, other] : held)
-                            if (other.onHand > 0) {
-                                value += other.onHand * other.cost;
-                                units += other.onHand;
-                            }
-                        // The fold keeps the value of what it folds; the units other
-                        // locations owe take its average too, which the switch names.
+                    if (units > 0) {
                         const double folded = value / units;
-                        for (auto &[loc, other] : held)
-                            if (loc != r.location) {
-                                if (other.onHand < 0)
-                                    revalued += other.onHand * (folded - other.cost);
-                                other.cost = folded;
-                            }
-                        h.cost = folded;
+                        for (auto &[loc, other] : held) {
+                            const double onHand = loc == r.location ? h.onHand + q : other.onHand;
+                            if (onHand < 0)
+                                revalued += onHand * (folded - other.cost);
+                            other.cost = folded;
+                        }
                         foldedAsOne = foldedAsOne || !r.datedBack;
                     }
                 } else if (own) {

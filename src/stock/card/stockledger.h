@@ -1,5 +1,7 @@
 #pragma once
 
+#include "stock/card/averagerules.h"
+
 #include <functional>
 
 #include <QDate>
@@ -109,9 +111,9 @@ struct Movement {
     bool SetsPriceStatus = false;
     // Where each location keeps its own average cost (tbInvent.AverageCost), a movement into
     // the location folds its pieces at AverageCost into it, as movingAverageCost folds a
-    // receipt, in the statement that moves on hand: an average that is null or 0 counts as the
-    // item master's. A movement the location's last count already holds, or an ADS row, folds
-    // nothing.
+    // receipt, in the statement that moves on hand: an average that is null counts as the item
+    // master's (0 is a figure). A movement the location's last count already holds, or an ADS
+    // row, folds nothing.
     bool FoldsAverageCost = false;
     // The caller locked the item's row at the location in an earlier statement of its
     // transaction: on PostgreSQL on hand then moves and the row is written in one statement.
@@ -192,70 +194,6 @@ Conversion convert(double given, double pieces, double targetPacking, const QVar
 // A null cost, or nothing taken, leaves the cost as it is.
 QVariant convertedCost(const QVariant &cost, double given, double taken);
 
-// The item's average cost after a receipt of `quantity` pieces that cost `total` in all, from
-// on hand `onHand` before it at `averageCost`: total / quantity when nothing is on hand (0 or
-// less), else (onHand x averageCost + total) / (onHand + quantity). A divisor of 0 counts as 1.
-// Corrections pass negative quantity and total, which take the goods back out.
-double movingAverageCost(double onHand, double averageCost, double quantity, double total);
-
-// The average after `quantity` units worth `total` in all join (or, negative, leave) `onHand`
-// units held at `averageCost`, never below zero. Goods arriving where nothing is held (0 or
-// less) bring their own unit cost. Taking everything out keeps the average. Goods taken back
-// out (a correction) unfold their value from it only while what stays is worth more than
-// nothing; otherwise what stays keeps the average and what left went at it (foldLeavingCost).
-double foldAverage(double onHand, double averageCost, double quantity, double total);
-// What a unit of `quantity` (negative: taken out) went at under foldAverage's rule: the goods'
-// own unit cost where the average unfolds them, else the average the stock is held at.
-double foldLeavingCost(double onHand, double averageCost, double quantity, double total);
-
-// foldAverage as an SQL expression over the four SQL expressions given (each may be named more
-// than once), for a fold that runs inside a statement.
-QString foldAverageSql(const QString &onHand, const QString &averageCost, const QString &quantity,
-                       const QString &total);
-
-// The hospital's stock of an item: its value (each location's on hand at what it holds a unit
-// at, by vwInvStockCost's rule), its on hand and the item master's AverageCost; and the value and
-// on hand of the locations that hold it above zero, which price it where locations keep their own
-// average (units owed below zero never do).
-struct HospitalStock {
-    double value = 0;
-    double onHand = 0;
-    double master = 0;
-    double heldValue = 0;
-    double heldOnHand = 0;
-};
-// What the hospital holds an item at: its value over its on hand where both are above zero,
-// else `otherwise`.
-double hospitalAverage(double value, double onHand, double otherwise);
-// The item master's average once `quantity` units worth `total` fold into (negative: leave) a
-// location holding `onHand` at `held`, the hospital's stock before being `hospital`. Where
-// locations keep their own (`locationCosts`) the location's average folds them (foldAverage)
-// and the master's is the value of the units held at locations above zero after over those
-// units (the hospital's value over its on hand while none is below zero), or the master's as it
-// stood when none is above zero; otherwise the hospital's stock is one, held at
-// hospitalAverage, and they fold into it. Either way computed from the hospital's value, never
-// from its on hand at the master's old average.
-double masterAverage(const HospitalStock &hospital, double onHand, double held, bool locationCosts,
-                     double quantity, double total);
-// The hospital's value and on hand of an item as SQL expressions, `itemSql` naming the item.
-QString hospitalValueSql(const QString &itemSql);
-QString hospitalOnHandSql(const QString &itemSql);
-// The same over the locations that hold the item above zero.
-QString heldValueSql(const QString &itemSql);
-QString heldOnHandSql(const QString &itemSql);
-// The hospital's stock of the items `itemsSql` gives (a query with an ItemID column, its
-// values in `params`), keyed by the item in folded case. Read it once the items are locked.
-QHash<QString, HospitalStock> hospitalStock(Connection &conn, const QString &itemsSql,
-                                            const Params &params);
-// Where locations keep their own average (read at commit), the item master's average of the
-// item becomes the value of the units held at locations above zero over those units (the
-// hospital's value over its on hand while none is below zero) when the caller's transaction
-// commits,
-// the locations valued at the master's keeping what they held it at, one statement for all the
-// items a document moved. post() asks it for every movement but a receipt's, a converted
-// arrival's and a move inside the hospital.
-void settleMasterAverage(Connection &conn, const QString &itemId);
-
 // One item's share of a receipt: its pieces and what they cost in all.
 struct ReceiptShare {
     QString ItemID;
@@ -271,7 +209,7 @@ struct ReceiptStock {
     // The item master's AverageCost (null or no master row counts 0).
     double averageCost = 0;
     // What the location holds a unit at, by vwInvStockCost's rule where locations keep their
-    // own average: its AverageCost, or the master's when it keeps none (null or 0).
+    // own average: its AverageCost, or the master's when it keeps none (null; 0 is a figure).
     double locationCost = 0;
     // The hospital's on hand of the item, every location's summed: what the master's average
     // values.
@@ -349,8 +287,9 @@ int ensureStockRecords(Connection &conn, const QString &locationId, const QStrin
 
 // What a unit of an item's stock at a location is worth, the rule vwInvStockCost states: the
 // location's own average where locations keep their own (IsCanConvert not 0) and it holds one
-// (not null, not 0), else the item master's. `locationSql` and `itemSql` are SQL expressions
-// (parameters or columns); the item master's when the location holds no record of the item.
+// (not null: 0 is a figure, goods that cost nothing), else the item master's. `locationSql` and
+// `itemSql` are SQL expressions (parameters or columns); the item master's when the location
+// holds no record of the item.
 QString stockCostSql(const QString &locationSql, const QString &itemSql);
 // What goods leaving the location are worth a unit, by that rule. Every movement out of a
 // location that another item or location takes in reads it here, inside its transaction once

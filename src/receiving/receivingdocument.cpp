@@ -682,9 +682,11 @@ QList<PostLine> postReceiptLines(Connection &conn, qint64 record, const Recordse
         // Locked before the server's moment was read.
         m.ItemLocked = true;
         // What the location holds the item at once the averages below are stored.
-        // An average of 0 is one (goods that cost nothing).
-        m.ExpectedCost = heldCosts.contains(l.ItemID) ? heldCosts.value(l.ItemID)
-                                                      : pieceCosts.value(l.ItemID);
+        // An average of 0 is one (goods that cost nothing). A line of the ADS stock folds into
+        // none: its row is stamped at the commit with what the location holds then.
+        if (!l.isADS)
+            m.ExpectedCost = heldCosts.contains(l.ItemID) ? heldCosts.value(l.ItemID)
+                                                          : pieceCosts.value(l.ItemID);
         if (!lots.isEmpty() && lots.constLast().ItemID != m.ItemID) {
             StockLedger::postReceipts(conn, lots);
             lots.clear();

@@ -144,7 +144,10 @@ protected:
     {
         Transaction t(conn());
         StockLedger::Movement out = movement("01", when, quantity);
-        out.AverageCost = heldAt("01");
+        // What the store held a unit at on the transfer's date, as a posting reads it.
+        out.AverageCost = conn().scalar(
+            s("SELECT %1").arg(StockLedger::heldCostSql(s(":loc"), s(":item"), s(":t"))),
+            {{s("loc"), s("01")}, {s("item"), out.ItemID}, {s("t"), when}});
         out.TargetLocationID = s("02");
         out.WithinHospital = true;
         StockLedger::postTransferOut(conn(), out);

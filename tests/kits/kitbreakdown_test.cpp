@@ -26,11 +26,15 @@ protected:
                                       "WHERE ItemID = '902'"));
     }
     // Where one average values the stock, a breakdown folds the parts' value into it: the
-    // pads' average is 2 again before each road.
-    void padsAt2()
+    // pads' average is 2 again before each road, as their card says they were held.
+    void padsAt2() { heldAt("902", 2); }
+    void heldAt(const char *item, double average)
     {
-        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = 2 WHERE ItemID = "
-                                      "'902'"));
+        conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :a WHERE ItemID = :i"),
+                       {{"a", average}, {"i", QLatin1String(item)}});
+        conn().execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = :a WHERE ItemID = "
+                                      ":i"),
+                       {{"a", average}, {"i", QLatin1String(item)}});
     }
     // The pads' record the breakdown made at the location, which never held them: its average
     // is what their arrival brought, its mark-ups the item's and its prices those they propose
@@ -103,8 +107,7 @@ TEST_F(KitBreakdownTest, EveryRoadBreaksAKitIntoWhatAssemblyTakes)
             stock("4", "901", 0);
             ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 1, "ADMIN"));
             EXPECT_EQ(moved("4", "WD"), oneKit);
-            conn().execute(
-                QStringLiteral("UPDATE tbInvMaster SET AverageCost = 50 WHERE ItemID = '901'"));
+            heldAt("901", 50);
 
             // A posted receipt of one kit at location 2, broken down.
             padsAt2();

@@ -216,6 +216,8 @@ struct Row {
     // location (of the item, under one average) are dated after it.
     QVariant heldBefore;
     bool datedBack = false;
+    // A count row the card held before the transaction follows it at its location.
+    bool countAfter = false;
     QString text() const
     {
         return QStringLiteral("%1 #%2 at %3 q %4 bal %5 amount %6 cost %7 stamp %8")
@@ -601,7 +603,12 @@ private:
                           "c.AverageCost, c.BalanceCost, c.isAds, c.TransDate, c.RefNum, CASE WHEN "
                           "c.SummaryCode = 'WD' THEN %2 END, CASE WHEN EXISTS (SELECT 1 FROM "
                           "tbInvStockCard x WHERE x.ItemID = c.ItemID%3 AND x.TransDate > "
-                          "c.TransDate) THEN 1 ELSE 0 END FROM tbInvStockCard c WHERE "
+                          "c.TransDate) THEN 1 ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM "
+                          "tbInvStockCard a WHERE a.ItemID = c.ItemID AND a.LocationID = "
+                          "c.LocationID AND a.SummaryCode = 'AD' AND (a.TransDate > c.TransDate "
+                          "OR (a.TransDate = c.TransDate AND a.StockCardID > c.StockCardID)) "
+                          "AND a.StockCardID NOT IN (SELECT Id FROM %1 WHERE Kind = 'C')) "
+                          "THEN 1 ELSE 0 END FROM tbInvStockCard c WHERE "
                           "c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
                           "c.StockCardID")
                             .arg(t, heldBefore,
@@ -620,9 +627,11 @@ private:
             row.refNum = r.at(12).toString().trimmed().toCaseFolded();
             row.heldBefore = r.at(13);
             row.datedBack = r.at(14).toInt() != 0;
+            row.countAfter = r.at(15).toInt() != 0;
             items[key(r.at(0))].written << row;
         }
-        reviseCounts(conn, t, items, wasOnCard, ownNow);
+        if (!recount)
+            reviseCounts(conn, t, items, wasOnCard, ownNow);
         QStringList faults;
         const QHash<QString, double> lastBalance = checkCards(conn, t, items, rebalanced, faults);
         checkStamps(conn, t, items, rebalanced, ownNow, faults);
@@ -670,8 +679,8 @@ private:
                               .arg(it->out, 0, 'f', 4);
     }
 
-    // A count takes in its difference from the balance it replaced at what was held on its
-    // date (the stamp of the row before it: at its location, or under one average anywhere).
+    // Where a receipt or correction was written before a count on its card: a count takes in
+    // its difference from the balance it replaced at what was held on its date (the stamp of the row before it: at its location, or under one average anywhere).
     // Rows written before a count, or balances and stamps moved there, change what it takes in;
     // the card before the transaction is the card now without the rows it wrote and with the
     // figures it moved as they were.
@@ -680,9 +689,15 @@ private:
                              bool ownNow)
     {
         QSet<qint64> written;
+        QStringList revised;
         for (const Item &item : items)
-            for (const Row &r : item.written)
+            for (const Row &r : item.written) {
                 written.insert(r.id);
+                if (r.code == QLatin1String("PU") && r.countAfter)
+                    revised << s("'%1'").arg(QString(item.id).replace(QLatin1Char('\''), s("''")));
+            }
+        if (revised.isEmpty())
+            return;
         struct Card {
             qint64 id;
             QString location;
@@ -694,10 +709,8 @@ private:
         for (const QVariantList &r :
              rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
                           "c.Quantity, c.Balance, c.BalanceCost FROM tbInvStockCard c WHERE "
-                          "c.ItemID IN (SELECT ItemID FROM %1 WHERE Kind IN ('L', 'I')) AND "
-                          "EXISTS (SELECT 1 FROM tbInvStockCard a WHERE a.ItemID = c.ItemID AND "
-                          "a.SummaryCode = 'AD') ORDER BY c.ItemID, c.TransDate, c.StockCardID")
-                            .arg(t)))
+                          "c.ItemID IN (%1) ORDER BY c.ItemID, c.TransDate, c.StockCardID")
+                            .arg(revised.join(QLatin1Char(',')))))
             cards[key(r.at(0))] << Card{r.at(1).toLongLong(), key(r.at(2)),
                                         r.at(3).toString().trimmed().toUpper() ==
                                             QLatin1String("AD"),
@@ -901,15 +914,12 @@ private:
             // A row that names no cost moved its units at what the location holds them at now
             // (its stamp, dated back, says what was held then).
             const double unit = known(r.cost) ? r.cost.toDouble() : own ? h.cost : master;
-            // Goods the count holds already bring or take what their row says; the count takes
-            // them back at what was held on its date (countsRevalued).
+            // A receipt or correction the count on its card holds already brings or takes what
+            // its row says, folding at its date; the count takes the difference back at what
+            // was held on its date (countsRevalued). Other goods the count holds move nothing.
             if (counted) {
-                if (r.code == QLatin1String("PU") && q > 0)
-                    flows += known(r.amount) ? r.amount.toDouble() : q * unit;
-                else if (r.code == QLatin1String("PU") || r.code == QLatin1String("RT"))
-                    flows += q * unit;
-                else
-                    flows += effectSign(r.code) * q * unit;
+                if (r.code == QLatin1String("PU") && r.countAfter)
+                    flows += q > 0 && known(r.amount) ? r.amount.toDouble() : q * unit;
                 continue;
             }
             // Goods leave at what their location held a unit at: the average, or on a row

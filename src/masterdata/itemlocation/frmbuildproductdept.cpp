@@ -29,6 +29,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/lockedbox.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/backgroundwork.h"
@@ -75,7 +76,6 @@ using ItemLocation::itemPriceLimits;
 using ItemLocation::LocationEntry;
 using ItemLocation::saveLocationEntry;
 using ItemLocation::SaveOutcome;
-using ItemLocation::stockCostAtLocation;
 using ItemLocation::storedSwitch;
 
 namespace
@@ -664,12 +664,28 @@ void frmBuildProductDept::buildDetails(QWidget *page)
                            txtDamaged,
                            txtExpired})
         EntryKeys::setNumeric(box);
+    // Quantities keep the four decimals their columns hold, so a box shows what its save stores.
+    for (QLineEdit *box : {txtMaximumStockLevel, txtPPMP, txtReserved, txtDamaged, txtExpired})
+        EntryKeys::setFigure(box, 4);
     for (QLineEdit *box :
          {txtSearch, txtCode, txtProductName, txtProductDesc, txtSupplierName, txtManufacturer,
           txtUOMDesc, txtProductClass, txtGLCode, txtRemarks, txtItemID, txtItemName, txtMotherCode,
           txtMotherName, txtCabLineID, txtCabinetLineName})
         EntryKeys::setText(box);
     EntryKeys::install(page);
+    // The boxes no clerk types here look locked and say why.
+    const QString fromMaster = QStringLiteral("The item master's: kept in Product Table (Master File).");
+    for (QLineEdit *box : {txtProductName, txtProductDesc, txtSupplierName, txtManufacturer,
+                           txtPacking, txtUOMDesc, txtListCost, txtProductClass})
+        LockedBox::lock(box, true, fromMaster);
+    LockedBox::lock(txtAverageCost, true,
+                    QStringLiteral("What the hospital holds the item at, the basis of its prices: "
+                                   "kept by the postings, typed by no one."));
+    LockedBox::lock(txtOnHand, true,
+                    QStringLiteral("What the location holds: kept by the postings."));
+    for (QLineEdit *box : {txtVAMarkUpInPrice, txtVAMarkUpOutPrice, txtHMOMarkUpInPrice,
+                           txtHMOMarkUpOutPrice})
+        LockedBox::lock(box, true, QStringLiteral("Priced from the mark-up beside it."));
     // Names typed here are looked up as written, O'BRIEN with its apostrophe.
     EntryKeys::setSearchText(txtCode);
     EntryKeys::setSearchText(txtMotherCode);
@@ -698,6 +714,12 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     chkFloor_Click();
     chkCeiling_Click();
     chkADSStock_Click();
+}
+
+bool frmBuildProductDept::ppmpKept() const
+{
+    const clsInvSwitches &sw = hospital().InvSwitches;
+    return sw.IsGovernment() && !sw.EnableCabinetEntry();
 }
 
 Connection &frmBuildProductDept::conn() const
@@ -747,6 +769,9 @@ void frmBuildProductDept::Form_Load()
     }
     cmdChild->setVisible(sw.Switch98());
     frameBlockedItems->setVisible(isClient("KPE"));
+    LockedBox::lock(txtPPMP, !ppmpKept(),
+                    QStringLiteral("PPMP allocations are kept by government hospitals that keep "
+                                   "no cabinets."));
     txtMinimumStockLevel->setEnabled(r.isMinstocklevel);
     txtMaximumStockLevel->setEnabled(r.isMaxStockLevel);
     if (sw.Socialize()) {
@@ -1085,9 +1110,9 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     txtSellingPriceOut->setText(price(item.SellingPriceOut()));
     OriginalSellingPriceIn = item.SellingPriceIn();
     OriginalSellingPriceOut = item.SellingPriceOut();
-    // What the location holds a unit at, the figure its save would write back.
-    const double heldAt =
-        stockCostAtLocation(conn(), location, item.ItemID).value_or(master.AverageCost);
+    // The prices' basis: what the hospital holds the item at, whatever the location's own
+    // average. The save writes no average.
+    const double heldAt = master.AverageCost;
     txtAverageCost->setText(FormatFiveDecimals(heldAt));
     txtAverageConsumption->setText(numberText(item.AveConsumption));
     txtMinimumStockLevel->setText(numberText(item.MinimumStockLevel));
@@ -1134,7 +1159,8 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         if (cboCabinet->currentIndex() < 0)
             cboCabinet->setEditText(cabinetNameOfItem(conn(), itemCode, location));
     }
-    if (sw.IsGovernment() && !sw.Switch237())
+    // Shown wherever the save writes it, so a save never stores a figure it did not show.
+    if (ppmpKept())
         txtPPMP->setText(hasExtras ? extra("PPMP") : QStringLiteral("0"));
     if (isClient("KPE") && hasExtras) {
         txtExpired->setText(extra("ExpiredQty"));
@@ -1433,7 +1459,9 @@ void frmBuildProductDept::markupCheck(bool inPatient, bool &Cancel)
 {
     QLineEdit *box = inPatient ? txtMarkupIn : txtMarkupOut;
     const bool right = inPatient ? rights().isLocationIPM : rights().isLocationOPM;
-    if (box->text().isEmpty() || pubKeyAscii != 13 || !right)
+    // Enter prices the mark-up shown; a typed one is priced however the box is left (the
+    // keyboard's Enter arrives as a Tab), so the price never stands for another mark-up.
+    if (box->text().isEmpty() || (pubKeyAscii != 13 && !box->isModified()) || !right)
         return;
     if (!isNumericText(box->text())) {
         ShowMessage(inPatient ? QStringLiteral("Invalid Inpatient Markup.")
@@ -1476,7 +1504,7 @@ void frmBuildProductDept::txtMarkupOut_Validate(bool &Cancel)
 void frmBuildProductDept::specialMarkupCheck(QLineEdit *box, QLineEdit *priceBox,
                                              const QString &message, QLineEdit *next, bool &Cancel)
 {
-    if (pubKeyAscii != 13 || box->text().isEmpty())
+    if ((pubKeyAscii != 13 && !box->isModified()) || box->text().isEmpty())
         return;
     if (!isNumericText(box->text()) || numericValue(box->text()) <= 0) {
         Msg::critical(message, QString());
@@ -1665,6 +1693,9 @@ void frmBuildProductDept::cmdSave_Click()
         {EntryField::VAOut, txtVAMarkUpOut},
         {EntryField::HMOIn, txtHMOMarkUpIn},
         {EntryField::HMOOut, txtHMOMarkUpOut},
+        {EntryField::Reserved, txtReserved},
+        {EntryField::Damaged, txtDamaged},
+        {EntryField::Expired, txtExpired},
     };
     if (QLineEdit *box = boxes.value(out.focus)) {
         m_returning = true;

@@ -27,6 +27,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
@@ -234,6 +235,37 @@ TEST_P(EntryNumbers, EveryNumberBoxTakesTheWorkstationsDecimalSeparator)
     // The sweep reaches the windows' number boxes of both kinds.
     EXPECT_GT(decimalBoxes, 20);
     EXPECT_GT(wholeBoxes, 3);
+}
+
+// After a key refused with a message a number box keeps what was typed: the message's closing
+// gives the box the focus back (as the window becoming active again), and the next key goes on
+// after what was typed, not over it ("7", a refused mark, "5" holds 75).
+TEST_P(EntryNumbers, NumberBoxesKeepWhatWasTypedAfterARefusedKey)
+{
+    QStringList faults;
+    int boxes = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            bool whole = false;
+            if (!EntryKeys::isNumeric(box, &whole))
+                continue;
+            makeTypeable(box, w);
+            type(box, u"7"_s);
+            if (type(box, whole ? point() : otherMark()).empty())
+                continue;
+            ++boxes;
+            QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(box, &back);
+            QCoreApplication::processEvents();
+            type(box, u"5"_s);
+            if (box->text() != u"75"_s)
+                faults << u"%1.%2 holds \"%3\""_s.arg(name, box->objectName(), box->text());
+        }
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
+    EXPECT_GT(boxes, 20);
 }
 
 // The number columns of the entry grids, set up as each window sets them up for entry (the

@@ -268,6 +268,38 @@ TEST_P(EntryNumbers, NumberBoxesKeepWhatWasTypedAfterARefusedKey)
     EXPECT_GT(boxes, 20);
 }
 
+// A rate box (a line's discount or VAT in per cent) takes up to 100 and refuses, with a message,
+// the key that would take it beyond: a discount of 1,234,567,890 % is never typed.
+TEST_P(EntryNumbers, RateBoxesStayWithinTheWhole)
+{
+    const struct {
+        const char *window, *box;
+    } rates[] = {{"frmReturnToSupplier", "txtDiscount"},
+                 {"frmReturnToSupplier", "txtVAT"},
+                 {"frmPurchaseRecording", "txtDiscount"},
+                 {"frmPurchaseRecording", "txtVAT"}};
+    const std::string tooLarge = "The number is too large: it can be at most 100.";
+    for (const auto &r : rates) {
+        const std::string where = std::string(r.window) + '.' + r.box;
+        QWidget *w = WindowRegistry::instance(QLatin1String(r.window));
+        ASSERT_TRUE(w) << where;
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(r.box));
+        ASSERT_TRUE(box) << where;
+        makeTypeable(box, w);
+        EXPECT_EQ(type(box, u"100"_s), std::string()) << where;
+        EXPECT_EQ(box->text(), u"100"_s) << where;
+        makeTypeable(box, w);
+        EXPECT_EQ(type(box, u"1234567890"_s), tooLarge + '|' + tooLarge + '|' + tooLarge + '|' +
+                                                  tooLarge + '|' + tooLarge + '|' + tooLarge + '|' +
+                                                  tooLarge + '|' + tooLarge)
+            << where;
+        EXPECT_EQ(box->text(), u"12"_s) << where;
+        makeTypeable(box, w);
+        EXPECT_EQ(type(box, u"99"_s + point() + u"5"_s), std::string()) << where;
+        EXPECT_DOUBLE_EQ(BoxValue::number(box), 99.5) << where;
+    }
+}
+
 // The number columns of the entry grids, set up as each window sets them up for entry (the
 // requisition's quantity and packing are decimal for one client, whole for the others): each
 // takes 12.5 as this workstation writes it and holds the number 12.5, or, whole-number column,

@@ -503,7 +503,8 @@ Recordset hasAvailableOnHand(Connection &conn, const QString &itemId, const QStr
         return out;
     const double onHand = rs.number(s("OnHand"));
     const double pending = rs.number(s("Pending"));
-    const double available = onHand - rs.number(s("Blocked")) - pending;
+    // Blocked or pending stock beyond what is held leaves nothing to transfer, not less.
+    const double available = std::max(0.0, onHand - rs.number(s("Blocked")) - pending);
     out.appendRow({requested <= available ? 1 : 0, onHand, available, pending});
     return out;
 }

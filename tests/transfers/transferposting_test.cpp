@@ -1096,6 +1096,35 @@ TEST_F(TransferTest, AvailableOnHandCountsBlockedAndPendingStock)
     EXPECT_EQ(firstLineAboveOnHand(c(), big), s("ITEM TWO"));
 }
 
+// Blocked stock stored beyond what the location holds (an older entry's) or open transfers
+// beyond it never make what may be transferred negative: nothing is available then.
+TEST_F(TransferTest, AvailableOnHandIsNeverBelowNothing)
+{
+    // A1 holds 100 at 19.
+    const struct {
+        double damaged, expired, reserved, pending, available;
+    } cases[] = {
+        {75, 1234567890, 3, 0, 0},
+        {0, 0, 0, 130, 0},
+        {75, 0, 3, 20, 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.expired + k.pending);
+        c().execute(s("DELETE FROM tbInvWithdrawDetails"));
+        c().execute(s("DELETE FROM tbInvWithdrawHeader"));
+        c().execute(s("UPDATE tbInvent SET DamagedQty = :d, ExpiredQty = :e, ReservedQty = :r "
+                      "WHERE ItemID = 'A1' AND LocationID = '19'"),
+                    {{s("d"), k.damaged}, {s("e"), k.expired}, {s("r"), k.reserved}});
+        if (k.pending > 0)
+            save(document({line("A1", k.pending)}));
+        const Recordset rs = hasAvailableOnHand(c(), s("A1"), s("19"), s("05"), 1, 0);
+        ASSERT_EQ(rs.RecordCount(), 1);
+        ASSERT_DOUBLE_EQ(rs.number(s("OnHand")), 100);
+        EXPECT_DOUBLE_EQ(rs.number(s("AvailableForTransfer")), k.available);
+        EXPECT_EQ(rs.integer(s("CanSave")), k.available >= 1 ? 1 : 0);
+    }
+}
+
 // Verification records the supervisor and numbers a "NEW" document; a posted document can be
 // neither verified nor saved over.
 TEST_F(TransferTest, VerifyNumbersAndPostedDocumentsStayAsPosted)

@@ -268,6 +268,38 @@ TEST_P(EntryNumbers, NumberBoxesKeepWhatWasTypedAfterARefusedKey)
     EXPECT_GT(boxes, 20);
 }
 
+// A key refused in a number box says which box it is about: the message is titled with the
+// box's caption as the window shows it beside the box.
+TEST_P(EntryNumbers, RefusalsNameTheirBox)
+{
+    const struct {
+        const char *window, *box, *caption;
+    } cases[] = {
+        {"frmAdjustCount", "txtManualCount", "Manual Count"},
+        {"frmBuildProductDept", "txtMaximumStockLevel", "Maximum Stock Level"},
+        {"frmBuildProductDept", "txtMarkupIn", "Inpatient Markup (%)"},
+        {"frmReturnToSupplier", "txtDiscount", "Discount(%)"},
+        {"frmPurchaseRecording", "txtDiscount", "Discount %"},
+    };
+    for (const auto &c : cases) {
+        const std::string where = std::string(c.window) + '.' + c.box;
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        ASSERT_TRUE(w) << where;
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_TRUE(box) << where;
+        makeTypeable(box, w);
+        RecordedMessages messages;
+        {
+            const QSignalBlocker quiet(box);
+            QTest::keyClick(box, '-');
+        }
+        ASSERT_EQ(messages.shown().size(), 1) << where;
+        EXPECT_EQ(messages.shown().first().text, u"Please enter a number that is not negative."_s)
+            << where;
+        EXPECT_EQ(messages.shown().first().title, QLatin1String(c.caption)) << where;
+    }
+}
+
 // A rate box (a line's discount or VAT in per cent) takes up to 100 and refuses, with a message,
 // the key that would take it beyond: a discount of 1,234,567,890 % is never typed.
 TEST_P(EntryNumbers, RateBoxesStayWithinTheWhole)

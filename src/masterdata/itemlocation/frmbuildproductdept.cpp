@@ -94,6 +94,9 @@ bool isClient(const char *code)
     return hospital().ClientName == QLatin1String(code);
 }
 
+// Why the code of an entry opened or saved cannot be typed over.
+const QString kCodeKept = QStringLiteral("The item of this entry: to enter another, click NEW.");
+
 // A figure as the workstation writes it, without grouping or trailing zeros: the save reads the
 // boxes back in the workstation's format.
 QString numberText(double value)
@@ -1027,7 +1030,7 @@ void frmBuildProductDept::blankEntry()
     for (QLineEdit *box :
          {txtAverageCost, txtAverageConsumption, txtMinimumStockLevel, txtMaximumStockLevel})
         box->setText(QStringLiteral("0"));
-    txtCode->setReadOnly(false);
+    LockedBox::lock(txtCode, false, QString());
     txtCode->setFocusPolicy(Qt::StrongFocus);
     txtFloor->clear();
     txtCeiling->clear();
@@ -1081,7 +1084,7 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         return false;
     }
     clsItemMaster &master = item.ItemMaster();
-    txtCode->setReadOnly(true);
+    LockedBox::lock(txtCode, true, kCodeKept);
     txtCode->setFocusPolicy(Qt::NoFocus);
     txtCode->setText(item.ItemID);
     txtProductName->setText(master.ItemName);
@@ -1707,7 +1710,7 @@ void frmBuildProductDept::cmdSave_Click()
     m_loadedVersion = out.savedVersion;
     // Saving again from the same entry updates the row now there, and still compares with the
     // prices loaded before the first save; the entry stays open over the reloaded list.
-    txtCode->setReadOnly(true);
+    LockedBox::lock(txtCode, true, kCodeKept);
     const int tab = tabBuildFile->currentIndex();
     {
         QSignalBlocker block(tabBuildFile);

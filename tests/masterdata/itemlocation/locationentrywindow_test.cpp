@@ -499,11 +499,15 @@ TEST_F(LocationEntryWindowTest, LockedBoxesLookLockedAndSayWhy)
     frmBuildProductDept &w = open();
     w.tabBuildFile->setCurrentIndex(1);
     ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
-    for (QLineEdit *box : {w.txtAverageCost, w.txtListCost, w.txtPacking, w.txtOnHand}) {
+    for (QLineEdit *box : {w.txtCode, w.txtAverageCost, w.txtListCost, w.txtPacking, w.txtOnHand}) {
         EXPECT_TRUE(LockedBox::looksLocked(box)) << box->objectName().toStdString();
         EXPECT_FALSE(box->toolTip().isEmpty()) << box->objectName().toStdString();
     }
     EXPECT_FALSE(LockedBox::looksLocked(w.txtMarkupIn));
+    // A new entry's code is typed.
+    ASSERT_FALSE(w.LoadData(QString(), false));
+    EXPECT_FALSE(LockedBox::looksLocked(w.txtCode));
+    EXPECT_FALSE(w.txtCode->isReadOnly());
 }
 
 // Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.

@@ -7,6 +7,7 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/gridentry.h"
+#include "platform/controls/lockedbox.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/windowregistry.h"
 #include "pricing/frmsocializepricerange.h"
@@ -27,6 +28,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
+#include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -298,6 +300,34 @@ TEST_P(EntryNumbers, RefusalsNameTheirBox)
             << where;
         EXPECT_EQ(messages.shown().first().title, QLatin1String(c.caption)) << where;
     }
+}
+
+// A box no one can type into looks locked in every registered window, not white like a box one
+// types into; unlocked again, it looks typable.
+TEST_P(EntryNumbers, ReadOnlyBoxesLookLocked)
+{
+    QStringList white;
+    int locked = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            QWidget *owner = box->parentWidget();
+            if (!box->isReadOnly() || qobject_cast<QAbstractSpinBox *>(owner) ||
+                qobject_cast<QComboBox *>(owner))
+                continue;
+            ++locked;
+            if (!LockedBox::looksLocked(box))
+                white << name + u'.' + box->objectName();
+        }
+    }
+    EXPECT_EQ(white.join(u'\n').toStdString(), std::string());
+    EXPECT_GT(locked, 100);
+    QLineEdit box;
+    box.setReadOnly(true);
+    EXPECT_TRUE(LockedBox::looksLocked(&box));
+    box.setReadOnly(false);
+    EXPECT_EQ(box.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
 }
 
 // A rate box (a line's discount or VAT in per cent) takes up to 100 and refuses, with a message,

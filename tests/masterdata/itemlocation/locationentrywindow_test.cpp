@@ -747,6 +747,31 @@ TEST_P(LocationEntryReopenSave, FiguresTypedAsTheWorkstationWritesThemAreStored)
             << c.box;
 }
 
+// A mark-up typed and left by Enter prices in the workstation's form, and the save stores the
+// price shown: 25 % on the master's 7.00 is 8.75.
+TEST_P(LocationEntryReopenSave, TypedMarkupPricesInTheWorkstationsForm)
+{
+    hospital().isListCost = false;
+    conn().execute("UPDATE tbInvMaster SET AverageCost = 7 WHERE ItemID = '9'");
+    frmBuildProductDept &w = open();
+    w.tabBuildFile->setCurrentIndex(1);
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    w.txtMarkupIn->setFocus();
+    w.txtMarkupIn->selectAll();
+    QTest::keyClicks(w.txtMarkupIn, QStringLiteral("25"));
+    {
+        RecordedMessages quiet;
+        QTest::keyClick(w.txtMarkupIn, Qt::Key_Return);
+    }
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QLocale().toString(8.75));
+    save(w);
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '5' AND "
+                                 "ItemID = '9'")
+                         .toDouble(),
+                     8.75);
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, LocationEntryReopenSave, ::testing::ValuesIn(kTestLocales));
 
 } // namespace

@@ -68,9 +68,13 @@ QStringList faults(Report &report, const QString &xlsxPath)
             if (cell.kind != ColumnKind::Number || cell.text.trimmed().isEmpty())
                 continue;
             QString text = cell.text.trimmed();
+            // A figure in parentheses is a negative one.
+            const bool negative = text.startsWith(u'(') && text.endsWith(u')');
+            if (negative)
+                text = text.mid(1, text.size() - 2);
             text.remove(shown.groupSeparator());
             bool ok = false;
-            const double figure = shown.toDouble(text, &ok);
+            const double figure = (negative ? -1 : 1) * shown.toDouble(text, &ok);
             if (!ok)
                 continue;
             const qsizetype point = text.indexOf(shown.decimalPoint());

@@ -8,6 +8,7 @@
 #include "support/testdatabase.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferentry.h"
 #include "transfers/transferposting.h"
 
 #include <gtest/gtest.h>
@@ -1123,6 +1124,16 @@ TEST_F(TransferTest, AvailableOnHandIsNeverBelowNothing)
         EXPECT_DOUBLE_EQ(rs.number(s("AvailableForTransfer")), k.available);
         EXPECT_EQ(rs.integer(s("CanSave")), k.available >= 1 ? 1 : 0);
     }
+    // The refusal says what is blocked, the reason nothing is available: 75 + 1,234,567,890 + 3.
+    c().execute(s("DELETE FROM tbInvWithdrawDetails"));
+    c().execute(s("DELETE FROM tbInvWithdrawHeader"));
+    c().execute(s("UPDATE tbInvent SET DamagedQty = 75, ExpiredQty = 1234567890, ReservedQty = 3 "
+                  "WHERE ItemID = 'A1' AND LocationID = '19'"));
+    EXPECT_EQ(Transfers::insufficientStockMessage(
+                  hasAvailableOnHand(c(), s("A1"), s("19"), s("05"), 1, 0)),
+              s("Insufficient stock\nCurrent Stock: 100\nQuantity Available For Transfer:0\n"
+                "Quantity Pending For Transfer: 0\nQuantity Blocked (Reserved, Damaged, "
+                "Expired): 1234567968\n"));
 }
 
 // Verification records the supervisor and numbers a "NEW" document; a posted document can be

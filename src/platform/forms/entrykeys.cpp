@@ -161,7 +161,7 @@ QAction *pasteActionOf(const QMenu *menu)
     return nullptr;
 }
 
-// The layout of `parent`'s that holds the widget directly, and the widget's place in it.
+// The layout, `layout` or one inside it, that holds the widget directly, and its place there.
 QLayout *holdingLayout(QLayout *layout, const QWidget *widget, int *index)
 {
     if (!layout)

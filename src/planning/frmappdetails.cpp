@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -38,7 +39,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QFocusEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 

@@ -1760,8 +1760,8 @@ TEST_F(ReceivingTest, CorrectionsAreHeldToTheStoredSettingsUnit)
         } catch (const AppError &e) {
             refusal = e.text();
         }
-        EXPECT_EQ(refusal, k.fits ? QString()
-                                  : s("Correction quantity is greater than balance on hand."));
+        EXPECT_EQ(refusal,
+                  k.fits ? QString() : s("Correction quantity is greater than balance on hand."));
     }
 }
 

@@ -421,7 +421,8 @@ TEST_F(MonitoringReportsTest, ExportedFiguresAreNumbersUnderAGermanWorkstation)
         EXPECT_EQ(SheetNumbers::faults(*CurrentReport, xlsx).join(u'\n').toStdString(),
                   std::string());
         const QStringList numbers = SheetNumbers::numberCells(xlsx);
-        EXPECT_TRUE(numbers.contains(QStringLiteral("150")) && numbers.contains(QLatin1String(c.ward)))
+        EXPECT_TRUE(numbers.contains(QStringLiteral("150")) &&
+                    numbers.contains(QLatin1String(c.ward)))
             << numbers.join(u' ').toStdString();
     }
 }

@@ -5,8 +5,8 @@
 #include "platform/reports/reportoutput.h"
 #include "platform/reports/reportpainter.h"
 #include "platform/reports/reportparser.h"
-#include "support/testdatabase.h"
 #include "sheetnumbers.h"
+#include "support/testdatabase.h"
 #include "zipentries.h"
 
 #include <QDirIterator>

@@ -54,8 +54,8 @@ QStringList faults(Report &report, const QString &xlsxPath)
     for (auto m = measure.globalMatch(xml); m.hasNext();) {
         const auto match = m.next();
         if (!fileForm.match(match.captured(2)).hasMatch())
-            found << QStringLiteral("%1=\"%2\" is not a number").arg(match.captured(1),
-                                                                     match.captured(2));
+            found << QStringLiteral("%1=\"%2\" is not a number")
+                         .arg(match.captured(1), match.captured(2));
     }
     // The figures as the report shows them, read in the workstation's form.
     const QLocale shown;

@@ -677,7 +677,8 @@ void frmBuildProductDept::buildDetails(QWidget *page)
         EntryKeys::setText(box);
     EntryKeys::install(page);
     // The boxes no clerk types here look locked and say why.
-    const QString fromMaster = QStringLiteral("The item master's: kept in Product Table (Master File).");
+    const QString fromMaster =
+        QStringLiteral("The item master's: kept in Product Table (Master File).");
     for (QLineEdit *box : {txtProductName, txtProductDesc, txtSupplierName, txtManufacturer,
                            txtPacking, txtUOMDesc, txtListCost, txtProductClass})
         LockedBox::lock(box, true, fromMaster);
@@ -686,8 +687,8 @@ void frmBuildProductDept::buildDetails(QWidget *page)
                                    "kept by the postings, typed by no one."));
     LockedBox::lock(txtOnHand, true,
                     QStringLiteral("What the location holds: kept by the postings."));
-    for (QLineEdit *box : {txtVAMarkUpInPrice, txtVAMarkUpOutPrice, txtHMOMarkUpInPrice,
-                           txtHMOMarkUpOutPrice})
+    for (QLineEdit *box :
+         {txtVAMarkUpInPrice, txtVAMarkUpOutPrice, txtHMOMarkUpInPrice, txtHMOMarkUpOutPrice})
         LockedBox::lock(box, true, QStringLiteral("Priced from the mark-up beside it."));
     // Names typed here are looked up as written, O'BRIEN with its apostrophe.
     EntryKeys::setSearchText(txtCode);

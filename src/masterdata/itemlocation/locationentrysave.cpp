@@ -224,8 +224,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
                     shown.setNumberOptions(QLocale::OmitGroupSeparator);
                     ShowMessage(QStringLiteral("%1: Reserved, Damaged and Expired together (%2) "
                                                "may not be more than the location holds (%3).")
-                                    .arg(QLatin1String(b.caption),
-                                         shown.toString(total, 'g', 15),
+                                    .arg(QLatin1String(b.caption), shown.toString(total, 'g', 15),
                                          shown.toString(std::max(held, 0.0), 'g', 15)));
                     out.focus = b.field;
                     return out;

@@ -747,8 +747,8 @@ class CNumbers
 {
 public:
     CNumbers()
-        : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
-        , m_before(m_c ? uselocale(m_c) : locale_t(nullptr))
+        : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr))),
+          m_before(m_c ? uselocale(m_c) : locale_t(nullptr))
     {
     }
     ~CNumbers()

@@ -378,7 +378,8 @@ TEST_F(LocationEntryWindowTest, EntryPricesFromTheMastersAverageAndKeepsTheLocat
                 RecordedMessages quiet;
                 QTest::keyClick(t.markup, t.leave);
             }
-            EXPECT_EQ(QLocale().toDouble(t.price->text()), 8.75) << t.markup->objectName().toStdString();
+            EXPECT_EQ(QLocale().toDouble(t.price->text()), 8.75)
+                << t.markup->objectName().toStdString();
         }
         w.txtMinimumStockLevel->setText(QStringLiteral("12"));
         w.txtAverageCost->setText(QStringLiteral("6.00000"));
@@ -437,10 +438,9 @@ TEST_F(LocationEntryWindowTest, BlockedQuantitiesStayWithinWhatIsHeld)
         if (c.refusal) {
             EXPECT_EQ(messages.shown().last().text, QLatin1String(c.refusal));
             const QString box = QString::fromLatin1(c.refusal).section(u':', 0, 0);
-            EXPECT_EQ(QApplication::focusWidget(),
-                      box == u"Reserved"  ? w.txtReserved
-                      : box == u"Damaged" ? w.txtDamaged
-                                          : w.txtExpired);
+            EXPECT_EQ(QApplication::focusWidget(), box == u"Reserved"  ? w.txtReserved
+                                                   : box == u"Damaged" ? w.txtDamaged
+                                                                       : w.txtExpired);
             expectSameRows(before, storedRows(conn(),
                                               "SELECT * FROM tbInvent WHERE LocationID = '5' AND "
                                               "ItemID = '9'",

@@ -264,8 +264,13 @@ bool frmAdjustCount::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn &&
         (watched == txtManualCount || watched == txtExpiration)) {
-        auto *edit = static_cast<QLineEdit *>(watched);
-        QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        // Reached anew, the box offers its text to be typed over; back from a message (a
+        // refused key's) or a popup, it keeps what was typed and where.
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason) {
+            auto *edit = static_cast<QLineEdit *>(watched);
+            QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        }
     } else if (!m_closing && isVisible()) {
         // Nothing is checked while the window goes away or a button was clicked to leave.
         checkFieldLeft(m_leaveChecks, watched, event);

@@ -207,6 +207,9 @@ frmReturnToSupplier::frmReturnToSupplier(QWidget *parent) : QDialog(parent)
     // Costs, discounts and VAT are figures in the workstation's form, never negative.
     for (QLineEdit *e : {txtUnitCost, txtDiscount, txtFixedDiscount, txtVAT})
         EntryKeys::setNumeric(e);
+    // A rate takes no more than the whole.
+    for (QLineEdit *e : {txtDiscount, txtVAT})
+        EntryKeys::setFigure(e, EntryKeys::AnyPlaces, 100);
     lblReceived = new QLabel(item);
     lblReceived->setObjectName(s("lblReceived"));
     lblStockQty = new QLabel(item);

@@ -6,6 +6,7 @@
 #include "core/session.h"
 #include "platform/forms/databasewait.h"
 #include "platform/forms/datetyping.h"
+#include "platform/forms/lockedlook.h"
 #include "platform/forms/messageservice.h"
 #include "reporting/engine/worktables.h"
 
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     registerProgram();
     DatabaseWait::showWaits();
     DateTyping::install();
+    LockedLook::install();
 
     try {
         Main([demoOption](clsCurrentUser &user) { setUpProgramLogin(user, demoOption); });

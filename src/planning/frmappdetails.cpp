@@ -30,6 +30,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -833,7 +834,12 @@ bool frmAPPDetails::eventFilter(QObject *watched, QEvent *event)
         runEvent(kSource + watched->objectName() + QStringLiteral("_KeyPress"),
                  [](Proc &) { ShellSendKeys(QStringLiteral("{Tab}")); });
     }
-    if (event->type() == QEvent::FocusIn) {
+    // Back from a message (a refused key's) or a popup, a box keeps what was typed.
+    const auto reached = [event] {
+        const Qt::FocusReason why = static_cast<QFocusEvent *>(event)->reason();
+        return why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason;
+    };
+    if (event->type() == QEvent::FocusIn && reached()) {
         for (QLineEdit *box : txtMonth)
             if (watched == box)
                 QTimer::singleShot(0, box, &QLineEdit::selectAll);

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/recordversions.h"
 #include "core/sellingprice.h"
+#include "core/valuesettings.h"
 #include "masterdata/itemlocation/entryrules.h"
 #include "platform/db/connection.h"
 #include "reporting/engine/worktables.h"
@@ -157,6 +158,8 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
 {
     const Hospital &h = hospital();
     const bool whole = IsSwitchOn(conn, QStringLiteral("240"));
+    // Another workstation may have changed the setting since this one loaded it.
+    const bool canConvert = valuesettings::read(conn).IsCanConvert;
     Params where{{QStringLiteral("kind"), qint16(list)}};
     QString filter;
     if (!locationId.isEmpty()) {
@@ -184,7 +187,7 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
         // The stored figures themselves: read back from texts, they would be taken in the
         // workstation's number format.
         const CostFigures basis{h.isListCost,
-                                h.IsCanConvert,
+                                canConvert,
                                 r.number(QStringLiteral("UseListCost")) != 0,
                                 r.number(QStringLiteral("ListCost")),
                                 r.number(QStringLiteral("AverageCost")),

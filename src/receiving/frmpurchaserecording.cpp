@@ -495,6 +495,9 @@ void frmPurchaseRecording::buildControls()
         EntryKeys::setNumeric(e);
         e->setAlignment(Qt::AlignRight);
     }
+    // A rate takes no more than the whole.
+    for (QLineEdit *e : {txtDiscount, txtVAT})
+        EntryKeys::setFigure(e, EntryKeys::AnyPlaces, 100);
     lblQtyOrdered = label(p, "", "lblQtyOrdered");
     lblQtyPending = label(p, "", "lblQtyPending");
     lblStockQty = label(p, "", "lblStockQty");

@@ -422,7 +422,7 @@ qint64 saveReceiving(Connection &conn, ReceivingDocument &doc,
         lockReportItems(conn, record, doc.LocationID);
         if (const QString message =
                 correctionRefusal(conn, record, doc.TransNum, doc.RRNumber.trimmed(),
-                                  doc.LocationID, settings.IsCanConvert);
+                                  doc.LocationID, valuesettings::read(conn).IsCanConvert);
             !message.isEmpty())
             throw Refusal(message);
         // The invoice list offers no report paid since; the accounts-payable side may have

@@ -8,6 +8,7 @@
 #include "core/hospital.h"
 #include "core/session.h"
 #include "core/userlog.h"
+#include "core/valuesettings.h"
 #include "mainwindow/requestchecks.h"
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/flexgrid.h"
@@ -463,7 +464,8 @@ void frmWithdrawHeader::Post(const QString &documentNumber, double recordNumber,
         return;
     }
     const auto &sw = hospital().InvSwitches;
-    if (sw.Switch110()) {
+    // Another workstation may have turned switch 110 on or off since this one logged in.
+    if (valuesettings::read(conn).switch110) {
         const QString item = firstLineAboveOnHand(conn, record);
         if (!item.isEmpty()) {
             ShowMessage(item +

@@ -498,13 +498,16 @@ Recordset hasAvailableOnHand(Connection &conn, const QString &itemId, const QStr
           "AND H.RecordNumber <> :r) AS Pending "
           "FROM tbInvent I WHERE I.ItemID = :i AND I.LocationID = :l"),
         {{s("i"), itemId}, {s("l"), source}, {s("r"), recordNumber}});
-    Recordset out({s("CanSave"), s("OnHand"), s("AvailableForTransfer"), s("PendingForProcess")});
+    Recordset out({s("CanSave"), s("OnHand"), s("AvailableForTransfer"), s("PendingForProcess"),
+                   s("Blocked")});
     if (rs.RecordCount() == 0)
         return out;
     const double onHand = rs.number(s("OnHand"));
     const double pending = rs.number(s("Pending"));
-    const double available = onHand - rs.number(s("Blocked")) - pending;
-    out.appendRow({requested <= available ? 1 : 0, onHand, available, pending});
+    // Blocked or pending stock beyond what is held leaves nothing to transfer, not less.
+    const double available = std::max(0.0, onHand - rs.number(s("Blocked")) - pending);
+    out.appendRow(
+        {requested <= available ? 1 : 0, onHand, available, pending, rs.number(s("Blocked"))});
     return out;
 }
 

@@ -82,7 +82,12 @@ QString insufficientStockMessage(const Recordset &available)
            s("\nQuantity Available For Transfer:") +
            numberText(available.number(s("AvailableForTransfer"))) +
            s("\nQuantity Pending For Transfer: ") +
-           numberText(available.number(s("PendingForProcess"))) + s("\n");
+           numberText(available.number(s("PendingForProcess"))) + s("\n") +
+           // What the location entry blocks, when it does: the reason nothing may be available.
+           (available.number(s("Blocked")) > 0
+                ? s("Quantity Blocked (Reserved, Damaged, Expired): ") +
+                      numberText(available.number(s("Blocked"))) + s("\n")
+                : QString());
 }
 
 std::optional<double> itemOnHand(Connection &conn, const QString &itemId, const QString &location)

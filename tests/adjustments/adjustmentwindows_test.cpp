@@ -13,6 +13,7 @@
 #include "stock/card/stockledger.h"
 #include "support/fixedclock.h"
 #include "support/loggedin.h"
+#include "support/recordedmessages.h"
 #include "support/reportviewers.h"
 #include "support/scriptedmessages.h"
 
@@ -342,6 +343,40 @@ TEST_F(AdjustmentWindowTest, EntryIsDatedWhenSavedUnlessTheUserPicksAMoment)
         EXPECT_EQ(stored(), StockLedger::moment(picked));
         w->close();
     }
+}
+
+// A moment typed over the whole transaction date (Ctrl+A, then the workstation's date and time
+// key by key) is the moment the count stores, to the second: a day of last month at 10:00:00
+// and at 10:05:07.
+TEST_F(AdjustmentWindowTest, CountStoresTheMomentTypedOverItsDate)
+{
+    frmAdjustCount w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QDate today = StockLedger::serverMoment(conn()).date();
+    const QDate lastMonth = QDate(today.year(), today.month(), 1).addDays(-2);
+    for (const QTime &time : {QTime(10, 0, 0), QTime(10, 5, 7)}) {
+        const QDateTime typed(lastMonth, time);
+        SCOPED_TRACE(typed.toString(Qt::ISODate).toStdString());
+        conn().execute(s("DELETE FROM tbInvAdjustment"));
+        w.txtTransDate->setFocus();
+        QTest::keyClick(w.txtTransDate, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.txtTransDate,
+                         QLocale().toString(typed, w.txtTransDate->displayFormat()));
+        w.txtProdCode->setFocus();
+        w.txtProdCode->setText(s("2"));
+        ASSERT_TRUE(w.txtProdCode_Validate());
+        w.txtManualCount->setText(s("5"));
+        w.txtRemarks->setPlainText(s("RECOUNT"));
+        {
+            RecordedMessages msgs;
+            w.cmdOption[0]->click();
+        }
+        EXPECT_EQ(conn().query(s("SELECT TransDate FROM tbInvAdjustment")).dateTime(s("TransDate")),
+                  typed);
+    }
+    w.close();
 }
 
 // What the count window shows is what its save stores and counts against: the transaction date

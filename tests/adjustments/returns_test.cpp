@@ -849,8 +849,9 @@ TEST_F(ReturnWindowTest, QuantityTypedBeforeItsLineIsPicked)
     w->txtWithdraw->setFocus();
     {
         ScriptedMessages msgs;
+        // Titled with the box it is about.
         msgs.expect(MsgIcon::Information, s("Please enter a number that is not negative."),
-                    Msg::programTitle());
+                    s("Quantity"));
         QTest::keyClicks(w->txtWithdraw, s("-12"));
     }
     EXPECT_EQ(w->txtWithdraw->text(), s("12"));

@@ -147,6 +147,93 @@ TEST_P(EntryDates, EveryDateBoxTakesTheDateTyped)
     EXPECT_GT(boxes, 20);
 }
 
+// Every date and date-time box of every registered window holds what is typed into it key by
+// key, whatever the typing starts from: the whole text selected (Ctrl+A; Home, Shift+End), part
+// of it selected (Home, Shift+Right over the first part and into the next), one part selected
+// (reached by Tab) or nothing selected with the cursor at the start. A time typed with its
+// minutes and seconds keeps them.
+TEST_P(EntryDates, EveryDateBoxTakesWhatIsTypedOverItsText)
+{
+    const QDateTime shownBefore(QDate(2026, 12, 17), QTime(13, 46, 59));
+    const QDateTime typed[] = {QDateTime(QDate(2026, 11, 1), QTime(10, 5, 7)),
+                               QDateTime(QDate(2026, 11, 30), QTime(10, 0, 0)),
+                               QDateTime(QDate(2027, 2, 3), QTime(23, 59, 1))};
+    enum Start { WholeByCtrlA, WholeByShiftEnd, Partly, OnePart, Nothing };
+    const struct {
+        Start start;
+        const char *name;
+    } starts[] = {{WholeByCtrlA, "Ctrl+A"},
+                  {WholeByShiftEnd, "Home, Shift+End"},
+                  {Partly, "Home, Shift+Right x4"},
+                  {OnePart, "first part selected"},
+                  {Nothing, "from the start"}};
+    QStringList faults;
+    int boxes = 0, timed = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QDateTimeEdit *picker : w->findChildren<QDateTimeEdit *>()) {
+            const QString format = picker->displayFormat();
+            if (!datePart(format).contains(u'd') || !datePart(format).contains(u'M'))
+                continue;
+            auto *box = picker->findChild<QLineEdit *>();
+            ASSERT_TRUE(box);
+            for (QWidget *p = picker; p && p != w; p = p->parentWidget())
+                p->setEnabled(true);
+            picker->setReadOnly(false);
+            const bool hours = format.contains(u'h', Qt::CaseInsensitive);
+            const bool minutes = format.contains(u'm');
+            const bool seconds = format.contains(u's');
+            ++boxes;
+            timed += hours ? 1 : 0;
+            for (const QDateTime &value : typed) {
+                if (value.date() < picker->minimumDate() || value.date() > picker->maximumDate())
+                    continue;
+                const QString keys = QLocale().toString(value, format);
+                // What the box holds once typed: the parts it shows as typed, the others as
+                // they stood.
+                const QTime time(hours ? value.time().hour() : shownBefore.time().hour(),
+                                 minutes ? value.time().minute() : shownBefore.time().minute(),
+                                 seconds ? value.time().second() : shownBefore.time().second());
+                for (const auto &start : starts) {
+                    const QSignalBlocker quiet(picker);
+                    picker->setDateTime(shownBefore);
+                    box->deselect();
+                    box->setCursorPosition(0);
+                    switch (start.start) {
+                    case WholeByCtrlA:
+                        QTest::keyClick(picker, Qt::Key_A, Qt::ControlModifier);
+                        break;
+                    case WholeByShiftEnd:
+                        QTest::keyClick(picker, Qt::Key_Home);
+                        QTest::keyClick(picker, Qt::Key_End, Qt::ShiftModifier);
+                        break;
+                    case Partly:
+                        QTest::keyClick(picker, Qt::Key_Home);
+                        for (int k = 0; k < 4; ++k)
+                            QTest::keyClick(picker, Qt::Key_Right, Qt::ShiftModifier);
+                        break;
+                    case OnePart:
+                        picker->setCurrentSection(picker->sectionAt(0));
+                        picker->setSelectedSection(picker->sectionAt(0));
+                        break;
+                    case Nothing:
+                        break;
+                    }
+                    QTest::keyClicks(picker, keys);
+                    if (picker->date() != value.date() || (hours && picker->time() != time))
+                        faults << u"%1.%2 %3, typed \"%4\": holds %5"_s.arg(
+                            name, picker->objectName(), QLatin1String(start.name), keys,
+                            picker->dateTime().toString(Qt::ISODate));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
+    EXPECT_GT(boxes, 20);
+    EXPECT_GT(timed, 2);
+}
+
 // The main entry windows show dates in the workstation's one form: its short date (with the
 // century), its time beside it where the window takes one, day and month in two digits where a
 // date stands alone; what a user types in that form is the date the picker holds.

@@ -7,6 +7,7 @@
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/ctlgrid.h"
 #include "platform/controls/gridentry.h"
+#include "platform/controls/lockedbox.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/windowregistry.h"
 #include "pricing/frmsocializepricerange.h"
@@ -23,9 +24,11 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -234,6 +237,129 @@ TEST_P(EntryNumbers, EveryNumberBoxTakesTheWorkstationsDecimalSeparator)
     // The sweep reaches the windows' number boxes of both kinds.
     EXPECT_GT(decimalBoxes, 20);
     EXPECT_GT(wholeBoxes, 3);
+}
+
+// After a key refused with a message a number box keeps what was typed: the message's closing
+// gives the box the focus back (as the window becoming active again), and the next key goes on
+// after what was typed, not over it ("7", a refused mark, "5" holds 75).
+TEST_P(EntryNumbers, NumberBoxesKeepWhatWasTypedAfterARefusedKey)
+{
+    QStringList faults;
+    int boxes = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            bool whole = false;
+            if (!EntryKeys::isNumeric(box, &whole))
+                continue;
+            makeTypeable(box, w);
+            type(box, u"7"_s);
+            if (type(box, whole ? point() : otherMark()).empty())
+                continue;
+            ++boxes;
+            QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(box, &back);
+            QCoreApplication::processEvents();
+            type(box, u"5"_s);
+            if (box->text() != u"75"_s)
+                faults << u"%1.%2 holds \"%3\""_s.arg(name, box->objectName(), box->text());
+        }
+    }
+    EXPECT_EQ(faults.join(u'\n').toStdString(), std::string());
+    EXPECT_GT(boxes, 20);
+}
+
+// A key refused in a number box says which box it is about: the message is titled with the
+// box's caption as the window shows it beside the box.
+TEST_P(EntryNumbers, RefusalsNameTheirBox)
+{
+    const struct {
+        const char *window, *box, *caption;
+    } cases[] = {
+        {"frmAdjustCount", "txtManualCount", "Manual Count"},
+        {"frmBuildProductDept", "txtMaximumStockLevel", "Maximum Stock Level"},
+        {"frmBuildProductDept", "txtMarkupIn", "Inpatient Markup (%)"},
+        {"frmReturnToSupplier", "txtDiscount", "Discount(%)"},
+        {"frmPurchaseRecording", "txtDiscount", "Discount %"},
+    };
+    for (const auto &c : cases) {
+        const std::string where = std::string(c.window) + '.' + c.box;
+        QWidget *w = WindowRegistry::instance(QLatin1String(c.window));
+        ASSERT_TRUE(w) << where;
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_TRUE(box) << where;
+        makeTypeable(box, w);
+        RecordedMessages messages;
+        {
+            const QSignalBlocker quiet(box);
+            QTest::keyClick(box, '-');
+        }
+        ASSERT_EQ(messages.shown().size(), 1) << where;
+        EXPECT_EQ(messages.shown().first().text, u"Please enter a number that is not negative."_s)
+            << where;
+        EXPECT_EQ(messages.shown().first().title, QLatin1String(c.caption)) << where;
+    }
+}
+
+// A box no one can type into looks locked in every registered window, not white like a box one
+// types into; unlocked again, it looks typable.
+TEST_P(EntryNumbers, ReadOnlyBoxesLookLocked)
+{
+    QStringList white;
+    int locked = 0;
+    for (const QString &name : WindowRegistry::names()) {
+        QWidget *w = WindowRegistry::instance(name);
+        ASSERT_TRUE(w) << name.toStdString();
+        for (QLineEdit *box : w->findChildren<QLineEdit *>()) {
+            QWidget *owner = box->parentWidget();
+            if (!box->isReadOnly() || qobject_cast<QAbstractSpinBox *>(owner) ||
+                qobject_cast<QComboBox *>(owner))
+                continue;
+            ++locked;
+            if (!LockedBox::looksLocked(box))
+                white << name + u'.' + box->objectName();
+        }
+    }
+    EXPECT_EQ(white.join(u'\n').toStdString(), std::string());
+    EXPECT_GT(locked, 100);
+    QLineEdit box;
+    box.setReadOnly(true);
+    EXPECT_TRUE(LockedBox::looksLocked(&box));
+    box.setReadOnly(false);
+    EXPECT_EQ(box.palette().color(QPalette::Base), QApplication::palette().color(QPalette::Base));
+}
+
+// A rate box (a line's discount or VAT in per cent) takes up to 100 and refuses, with a message,
+// the key that would take it beyond: a discount of 1,234,567,890 % is never typed.
+TEST_P(EntryNumbers, RateBoxesStayWithinTheWhole)
+{
+    const struct {
+        const char *window, *box;
+    } rates[] = {{"frmReturnToSupplier", "txtDiscount"},
+                 {"frmReturnToSupplier", "txtVAT"},
+                 {"frmPurchaseRecording", "txtDiscount"},
+                 {"frmPurchaseRecording", "txtVAT"}};
+    const std::string tooLarge = "The number is too large: it can be at most 100.";
+    for (const auto &r : rates) {
+        const std::string where = std::string(r.window) + '.' + r.box;
+        QWidget *w = WindowRegistry::instance(QLatin1String(r.window));
+        ASSERT_TRUE(w) << where;
+        auto *box = w->findChild<QLineEdit *>(QLatin1String(r.box));
+        ASSERT_TRUE(box) << where;
+        makeTypeable(box, w);
+        EXPECT_EQ(type(box, u"100"_s), std::string()) << where;
+        EXPECT_EQ(box->text(), u"100"_s) << where;
+        makeTypeable(box, w);
+        EXPECT_EQ(type(box, u"1234567890"_s), tooLarge + '|' + tooLarge + '|' + tooLarge + '|' +
+                                                  tooLarge + '|' + tooLarge + '|' + tooLarge + '|' +
+                                                  tooLarge + '|' + tooLarge)
+            << where;
+        EXPECT_EQ(box->text(), u"12"_s) << where;
+        makeTypeable(box, w);
+        EXPECT_EQ(type(box, u"99"_s + point() + u"5"_s), std::string()) << where;
+        EXPECT_DOUBLE_EQ(BoxValue::number(box), 99.5) << where;
+    }
 }
 
 // The number columns of the entry grids, set up as each window sets them up for entry (the

@@ -117,6 +117,38 @@ TEST_F(LocationPricesTest, RegularInPatientListMarkAndApply)
         loadSellingPrices(conn(), PriceList::Regular, true, QStringLiteral("L1")).RecordCount(), 1);
 }
 
+// The list costs' unit follows "Can Convert" as the database holds it now, whatever this
+// workstation loaded: per pack when it is on, divided by the packing when it is off.
+TEST_F(LocationPricesTest, ListCostsFollowTheStoredCanConvert)
+{
+    const struct {
+        bool loaded, stored;
+        double priceIn;
+    } cases[] = {
+        // 120.00 a box of 12 at 25 %: 120 x 1.25, or 10 x 1.25.
+        {false, true, 150},
+        {true, false, 12.5},
+    };
+    hospital().isListCost = true;
+    conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, AverageCost, "
+                                  "ListCost, Packing) VALUES ('P', 'BOX', 7, 120, 12)"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, Markup_In, "
+                                  "Markup_Out) VALUES ('L1', 'P', 25, 25)"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stored ? "stored on" : "stored off");
+        hospital().IsCanConvert = c.loaded;
+        ASSERT_GT(conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = :v"),
+                                 {{QStringLiteral("v"), c.stored ? 1 : 0}}),
+                  0);
+        computeSellingPrices(conn(), PriceList::Regular, QStringLiteral("L1"));
+        EXPECT_DOUBLE_EQ(conn()
+                             .scalar(QStringLiteral("SELECT NewPriceIn FROM tbInvProposedPrice "
+                                                    "WHERE LocationID = 'L1' AND ItemID = 'P'"))
+                             .toDouble(),
+                         c.priceIn);
+    }
+}
+
 // A location of a few hundred items: each item gets its one proposal, with the prices, the
 // exclusion code and the version it would get alone, however many go to a statement.
 TEST_F(LocationPricesTest, EveryItemOfALongListIsProposedOnce)

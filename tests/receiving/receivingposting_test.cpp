@@ -1924,6 +1924,53 @@ TEST_F(ReceivingTest, CorrectionsTakeBackNoMoreThanWasReceivedOrIsHeld)
     EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), lines);
 }
 
+// A correction saved by a workstation that loaded "Can Convert" before another changed it is
+// held against the on hand in the unit the stock counts now: the database's setting, not the
+// one the window passes.
+TEST_F(ReceivingTest, CorrectionsAreHeldToTheStoredSettingsUnit)
+{
+    const struct {
+        bool stored, window;
+        double left;
+        bool fits;
+    } cases[] = {
+        // Pieces: 2 boxes of 12 are 24 pieces, more than the 10 left.
+        {false, true, 10, false},
+        // As entered: 2 boxes against the 3 left.
+        {true, false, 3, true},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        const QString invoice = s("INV-S%1").arg(++n);
+        SCOPED_TRACE(invoice.toStdString());
+        storeCanConvert(k.stored);
+        ReceivingDocument d = receiptOfThirtyA();
+        d.TransNum = invoice;
+        d.lines = {line("A", "L1", 5, 12, 300.0)};
+        const qint64 r = save(d, k.stored);
+        ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
+        StockLedger::Movement out;
+        out.LocationID = s("01");
+        out.ItemID = s("A");
+        out.TransDate = kDate.addDays(1);
+        out.RefNum = s("WD-") + invoice;
+        out.Quantity = stock("OnHand", "A") - k.left;
+        StockLedger::postTransferOut(c(), out);
+        ReceivingDocument fix = correctionOfRR1(2);
+        fix.RRNumber = header(r, "RRNumber");
+        fix.TransNum = invoice;
+        fix.lines[0].Packing = 12;
+        QString refusal;
+        try {
+            save(fix, k.window);
+        } catch (const AppError &e) {
+            refusal = e.text();
+        }
+        EXPECT_EQ(refusal,
+                  k.fits ? QString() : s("Correction quantity is greater than balance on hand."));
+    }
+}
+
 // Five boxes received, then all but `left` of the stock leaves the store. A correction saved
 // while the stock was there and one saved now are both held against what their posting takes
 // out: the boxes where stock is kept as entered, their pieces otherwise.

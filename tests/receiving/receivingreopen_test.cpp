@@ -13,6 +13,7 @@
 #include "support/storedrows.h"
 
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
@@ -326,6 +327,62 @@ TEST_P(ReceivingReopenSave, AverageCostShowsRoundedAndIsKeptWhole)
         EXPECT_TRUE(w.IsSaved);
     }
     expectSameRows(before, average());
+}
+
+// A receipt dated by typing over its whole transaction date (Ctrl+A, then the workstation's
+// date and time key by key; switch 61 lets the clerk date it) stores the moment typed, to the
+// second: a day of the month before at 10:00:00 and at 10:05:07.
+TEST_P(ReceivingReopenSave, ReceiptStoresTheMomentTypedOverItsDate)
+{
+    conn().execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '61'"));
+    conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('61', 1)"));
+    ReceivingDocument d;
+    d.LocationID = s("1");
+    d.SupplierID = s("1");
+    d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 15, 30));
+    d.TransNum = s("INV-4");
+    d.TransType = s("1");
+    ReceivingLine l;
+    l.ItemID = s("1");
+    l.Quantity = 2;
+    l.ListCost = 10;
+    l.Packing = 1;
+    l.LotNumber = s("LOT-1");
+    l.ExpirationDate = QDate(2028, 6, 30);
+    d.lines << l;
+    ReceivingSaveSettings st;
+    st.EmployeeCode = s("ADMIN");
+    const qint64 record = saveReceiving(conn(), d, st);
+    for (const QTime &time : {QTime(10, 0, 0), QTime(10, 5, 7)}) {
+        const QDateTime typed(QDate(2026, 11, 29), time);
+        SCOPED_TRACE(typed.toString(Qt::ISODate).toStdString());
+        frmPurchaseRecording w;
+        w.setProperty("RecordNumber", double(record));
+        {
+            ScriptedMessages none;
+            w.show();
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(w.txtTransDate->isEnabled());
+        w.txtTransDate->setFocus();
+        QTest::keyClick(w.txtTransDate, Qt::Key_A, Qt::ControlModifier);
+        const QString keys = QLocale().toString(typed, w.txtTransDate->displayFormat());
+        QTest::keyClicks(w.txtTransDate, keys);
+        {
+            ScriptedMessages msgs;
+            msgs.expect(MsgIcon::Question,
+                        s("Transaction Date: ") + keys +
+                            s(" will be reflected on Stock Card. Proceed?"),
+                        Msg::programTitle(), MsgAnswer::Yes);
+            w.cmdSave_Click();
+        }
+        EXPECT_TRUE(w.IsSaved);
+        EXPECT_EQ(conn()
+                      .query(s("SELECT TransDate FROM tbInvRRHeader WHERE RecordNumber = :r"),
+                             {{s("r"), record}})
+                      .dateTime(s("TransDate")),
+                  typed);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ReceivingReopenSave, ::testing::ValuesIn(kTestLocales));

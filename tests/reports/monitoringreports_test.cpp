@@ -1,10 +1,14 @@
 #include "core/hospital.h"
 #include "core/reportfiles.h"
+#include "platform/reports/reportexport.h"
 #include "reporting/engine/reportengine.h"
 #include "reporting/engine/worktables.h"
+#include "sheetnumbers.h"
 #include "support/loggedin.h"
 #include "support/reportwindows.h"
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTime>
 
 namespace
@@ -361,6 +365,65 @@ TEST_F(MonitoringReportsTest, EachReportShowsItsRowsAndTotals)
         EXPECT_TRUE(headerTexts(out).contains(c.header))
             << headerTexts(out).join(u'/').toStdString();
         keepPdf(*CurrentReport, QLatin1String(c.sample));
+    }
+}
+
+// Exported on a German workstation, whose C library writes a decimal comma, each monitoring
+// report's workbook holds its figures as numbers in the file format's own form, each equal to
+// what the report shows: ALPHA TABLET ends at 75 x 2.00 = 150.00, the ward at 150.00 + 3,000.00
+// + 10.00 = 3,160.00.
+TEST_F(MonitoringReportsTest, ExportedFiguresAreNumbersUnderAGermanWorkstation)
+{
+    const SheetNumbers::GermanCLibrary germanNumbers;
+    if (!germanNumbers.ok())
+        GTEST_SKIP() << "no German locale can be made on this machine";
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+    MonitoringScope scope;
+    scope.locationId = QStringLiteral("R1");
+    scope.period = monitoringPeriod(QDateTime(QDate(2026, 10, 1), QTime(0, 0)),
+                                    QDateTime(QDate(2026, 10, 31), QTime(0, 0)), false);
+    MonitoringReport(conn(), scope);
+    const QString ward = QStringLiteral("RECEIVING WARD");
+    const struct {
+        const char *file;
+        QVariantList values;
+        QVariantMap named;
+        const char *ward;
+    } cases[] = {
+        {"rptMonitor.rpt", {ward, QStringLiteral("01-Oct-2026  to 31-Oct-2026")}, {}, "3160"},
+        {"ZevororozMonitoring.rpt",
+         {},
+         {{QStringLiteral("@LOCATIONID"), QStringLiteral("R1")},
+          {QStringLiteral("@STARTDATE"), QStringLiteral("2026-10-01")},
+          {QStringLiteral("@ENDDATE"), QStringLiteral("2026-10-31")},
+          {QStringLiteral("HOSPITALNAME"), hospital().HospitalName},
+          {QStringLiteral("HOSPITALADDRESS"), hospital().HospitalAddress},
+          {QStringLiteral("LOCATIONNAME"), ward},
+          {QStringLiteral("EXCLUDEZERO"), QStringLiteral("N")},
+          {QStringLiteral("ACTUALENDDATE"), QStringLiteral("2026-10-31")},
+          {QStringLiteral("@ISALLCLASS"), QStringLiteral("Y")},
+          {QStringLiteral("@CLASSIFICATIONID"), QStringLiteral("TC2")}},
+         "3160"},
+    };
+    QTemporaryDir folder;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = GetReportPath(QLatin1String(c.file));
+        if (c.named.isEmpty())
+            OpenMainReport(path, c.values);
+        else
+            OpenMainReport2(path, c.named);
+        ASSERT_TRUE(CurrentReport);
+        const QString xlsx = folder.filePath(QStringLiteral("monitor.xlsx"));
+        exportXlsx(*CurrentReport, xlsx);
+        EXPECT_EQ(SheetNumbers::faults(*CurrentReport, xlsx).join(u'\n').toStdString(),
+                  std::string());
+        const QStringList numbers = SheetNumbers::numberCells(xlsx);
+        EXPECT_TRUE(numbers.contains(QStringLiteral("150")) &&
+                    numbers.contains(QLatin1String(c.ward)))
+            << numbers.join(u' ').toStdString();
     }
 }
 

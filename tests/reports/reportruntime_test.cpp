@@ -5,6 +5,7 @@
 #include "platform/reports/reportoutput.h"
 #include "platform/reports/reportpainter.h"
 #include "platform/reports/reportparser.h"
+#include "sheetnumbers.h"
 #include "support/testdatabase.h"
 #include "zipentries.h"
 
@@ -529,6 +530,29 @@ TEST_F(ReportRuntimeTest, APeriodWrittenAsTextPrintsInTheWorkstationsDateForm)
                   QStringList({QLatin1String(c.plain), QLatin1String(c.patterned)}));
     }
     QLocale::setDefault(before);
+}
+
+// A German workstation's C library writes a decimal comma; the workbook still holds every
+// figure in the file format's own form, each a number equal to what the report shows.
+TEST_F(ReportRuntimeTest, ExportedFiguresAreNumbersUnderAGermanWorkstation)
+{
+    addStock();
+    const SheetNumbers::GermanCLibrary germanNumbers;
+    if (!germanNumbers.ok())
+        GTEST_SKIP() << "no German locale can be made on this machine";
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto report = open(programReport(QStringLiteral("rptStockValueByClass.rpt")));
+    report->parameterField(0).addCurrentValue(QStringLiteral("L1"));
+    const QString xlsx = dir.filePath(QStringLiteral("stock.xlsx"));
+    exportXlsx(*report, xlsx);
+    const QStringList faults = SheetNumbers::faults(*report, xlsx);
+    QLocale::setDefault(before);
+    EXPECT_EQ(faults.join(QLatin1Char('\n')).toStdString(), std::string());
+    // Item A001: 1 piece at 2.50; all three classes: 820 + 630 + 1,035 pieces at 2.50.
+    const QStringList numbers = SheetNumbers::numberCells(xlsx);
+    EXPECT_TRUE(numbers.contains(QStringLiteral("2.5"))) << numbers.join(u' ').toStdString();
+    EXPECT_TRUE(numbers.contains(QStringLiteral("6212.5"))) << numbers.join(u' ').toStdString();
 }
 
 TEST_F(ReportRuntimeTest, ExportsCarryThePagesFiguresAndDates)

@@ -30,6 +30,7 @@
 #include "planning/registration.h"
 #include "platform/controls/datebox.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/forms/lockedlook.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/settings/settingsstore.h"
 #include "reporting/engine/procedures.h"
@@ -71,6 +72,8 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // Boxes look as the program shows them.
+    LockedLook::install();
     QApplication::setOrganizationName(QStringLiteral("ZevororozScreenshots"));
     QApplication::setApplicationName(QStringLiteral("ZevororozScreenshots"));
     QTemporaryDir work;

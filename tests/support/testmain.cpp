@@ -4,6 +4,7 @@
 
 #include "platform/forms/databasewait.h"
 #include "platform/forms/datetyping.h"
+#include "platform/forms/lockedlook.h"
 #include "platform/settings/settingsstore.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int runTests(int argc, char **argv, const std::function<void()> &setUp)
     // how each statement is run: the tests run them so too.
     DatabaseWait::showWaits();
     DateTyping::install();
+    LockedLook::install();
     // Every transaction of every test keeps the books, whatever the test is about.
     booksaudit::watch();
     if (setUp)

@@ -1157,7 +1157,8 @@ TEST_F(TransferEntryTest, AFractionalQuantityIsRefusedNotRounded)
         w.txtWithdraw->setFocus();
         {
             ScriptedMessages msgs;
-            msgs.expect(MsgIcon::Information, s("Please enter a whole number."), s("Zevororoz"));
+            // Titled with the box it is about.
+            msgs.expect(MsgIcon::Information, s("Please enter a whole number."), s("Quantity"));
             QTest::keyClicks(w.txtWithdraw, s("2") + QLocale().decimalPoint() + s("5"));
             EXPECT_EQ(w.txtWithdraw->text(), s("25"));
         }

@@ -8,6 +8,7 @@
 #include "support/testdatabase.h"
 #include "transfers/procedures.h"
 #include "transfers/transferdocument.h"
+#include "transfers/transferentry.h"
 #include "transfers/transferposting.h"
 
 #include <gtest/gtest.h>
@@ -1094,6 +1095,45 @@ TEST_F(TransferTest, AvailableOnHandCountsBlockedAndPendingStock)
     EXPECT_EQ(firstLineAboveOnHand(c(), open), QString());
     const qint64 big = save(document({line("B2", 51), line("A1", 1)}));
     EXPECT_EQ(firstLineAboveOnHand(c(), big), s("ITEM TWO"));
+}
+
+// Blocked stock stored beyond what the location holds (an older entry's) or open transfers
+// beyond it never make what may be transferred negative: nothing is available then.
+TEST_F(TransferTest, AvailableOnHandIsNeverBelowNothing)
+{
+    // A1 holds 100 at 19.
+    const struct {
+        double damaged, expired, reserved, pending, available;
+    } cases[] = {
+        {75, 1234567890, 3, 0, 0},
+        {0, 0, 0, 130, 0},
+        {75, 0, 3, 20, 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.expired + k.pending);
+        c().execute(s("DELETE FROM tbInvWithdrawDetails"));
+        c().execute(s("DELETE FROM tbInvWithdrawHeader"));
+        c().execute(s("UPDATE tbInvent SET DamagedQty = :d, ExpiredQty = :e, ReservedQty = :r "
+                      "WHERE ItemID = 'A1' AND LocationID = '19'"),
+                    {{s("d"), k.damaged}, {s("e"), k.expired}, {s("r"), k.reserved}});
+        if (k.pending > 0)
+            save(document({line("A1", k.pending)}));
+        const Recordset rs = hasAvailableOnHand(c(), s("A1"), s("19"), s("05"), 1, 0);
+        ASSERT_EQ(rs.RecordCount(), 1);
+        ASSERT_DOUBLE_EQ(rs.number(s("OnHand")), 100);
+        EXPECT_DOUBLE_EQ(rs.number(s("AvailableForTransfer")), k.available);
+        EXPECT_EQ(rs.integer(s("CanSave")), k.available >= 1 ? 1 : 0);
+    }
+    // The refusal says what is blocked, the reason nothing is available: 75 + 1,234,567,890 + 3.
+    c().execute(s("DELETE FROM tbInvWithdrawDetails"));
+    c().execute(s("DELETE FROM tbInvWithdrawHeader"));
+    c().execute(s("UPDATE tbInvent SET DamagedQty = 75, ExpiredQty = 1234567890, ReservedQty = 3 "
+                  "WHERE ItemID = 'A1' AND LocationID = '19'"));
+    EXPECT_EQ(Transfers::insufficientStockMessage(
+                  hasAvailableOnHand(c(), s("A1"), s("19"), s("05"), 1, 0)),
+              s("Insufficient stock\nCurrent Stock: 100\nQuantity Available For Transfer:0\n"
+                "Quantity Pending For Transfer: 0\nQuantity Blocked (Reserved, Damaged, "
+                "Expired): 1234567968\n"));
 }
 
 // Verification records the supervisor and numbers a "NEW" document; a posted document can be

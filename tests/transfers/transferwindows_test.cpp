@@ -266,6 +266,68 @@ TEST_F(TransferWindowTest, ListPostsTheCurrentTransfer)
               1);
 }
 
+// Posting from the list follows switch 110 as the database holds it, turned on or off by
+// another workstation after this one logged in: a line above the warehouse's on hand is refused
+// with the window's message only while the switch is on there.
+TEST_F(TransferWindowTest, ListChecksTheOnHandUnderTheStoredSwitch)
+{
+    for (const bool stored : {true, false}) {
+        SCOPED_TRACE(stored ? "switch 110 on" : "switch 110 off");
+        const auto store = [&](bool on) {
+            conn().execute(s("DELETE FROM tbInvSwitch WHERE IDKey = '110'"));
+            conn().execute(s("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('110', :v)"),
+                           {{s("v"), on ? 1 : 0}});
+        };
+        // The session goes on holding the switch as it loaded it: the other way round.
+        store(!stored);
+        hospital().InvSwitches.load(conn());
+        store(stored);
+        TransferDocument d;
+        d.TransNum = s("New");
+        d.LocationID = s("1");
+        d.TargetLocationID = s("3");
+        d.TransDate = QDateTime(QDate(2026, 12, 11), QTime(8, 0));
+        TransferLine l;
+        l.ItemID = s("3");
+        l.Quantity = onHand("3", "1") + 1;
+        d.lines << l;
+        TransferSaveSettings settings;
+        settings.EmployeeCode = s("ADMIN");
+        const qint64 open = saveTransfer(conn(), d, settings);
+        const double warehouse = onHand("3", "1");
+
+        frmWithdrawHeader w;
+        {
+            ScriptedMessages msgs;
+            w.show();
+        }
+        ASSERT_EQ(w.grdHeader->Rows(), 2);
+        ASSERT_TRUE(w.cmdOptions[3]->isEnabled());
+        ScriptedMessages msgs;
+        if (stored) {
+            const QString name =
+                conn().scalar(s("SELECT ItemName FROM tbInvMaster WHERE ItemID = '3'")).toString();
+            msgs.expect(MsgIcon::Information,
+                        name + s(" quantity requested is greater than the location current on "
+                                 "hand."),
+                        s("Zevororoz"), MsgAnswer::Ok);
+        } else {
+            msgs.expect(MsgIcon::Exclamation,
+                        s("Please make sure that all information in this transaction are correct "
+                          "before posting. You can no longer edit this transaction after it has "
+                          "been posted. Proceed ?"),
+                        Msg::programTitle(), MsgAnswer::No);
+        }
+        w.cmdOptions[3]->click();
+        EXPECT_EQ(msgs.pending(), 0);
+        EXPECT_DOUBLE_EQ(onHand("3", "1"), warehouse);
+        w.close();
+        for (const char *table : {"tbInvWithdrawDetails", "tbInvWithdrawHeader"})
+            conn().execute(s("DELETE FROM %1 WHERE RecordNumber = :r").arg(s(table)),
+                           {{s("r"), open}});
+    }
+}
+
 // A kit tagged to arrive in pieces, posted from the list: the window asks, converts the kit into
 // its items at the target and says so.
 TEST_F(TransferWindowTest, ListPostsATaggedKitInPieces)

@@ -87,5 +87,8 @@ QString markupPriceText(double cost, double markup, double rounding, bool addVat
     const double price = ComputeSellingPrice(cost, 0, markup, rounding, addVat, classType);
     if (wholePrices)
         return QString::number(RoundToWhole(price));
-    return QString::number(price, 'g', 15);
+    // In the workstation's form, as the box is typed and its save reads it.
+    QLocale shown;
+    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+    return shown.toString(price, 'g', 15);
 }

@@ -50,6 +50,7 @@ std::optional<double> markupCost(const CostFigures &figures);
 double specialMarkupCost(const CostBasis &basis);
 
 // The in-patient or out-patient selling price the box shows for a mark-up: the program's
-// selling price of the cost, as a whole number text under switch 240, else as plain number text.
+// selling price of the cost, as a whole number text under switch 240, else as plain number text
+// in the workstation's form.
 QString markupPriceText(double cost, double markup, double rounding, bool addVat,
                         const QString &classType, bool wholePrices);

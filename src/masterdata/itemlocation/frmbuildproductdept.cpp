@@ -29,6 +29,7 @@
 #include "platform/controls/datacombo.h"
 #include "platform/controls/fieldscroller.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/lockedbox.h"
 #include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/forms/backgroundwork.h"
@@ -75,7 +76,6 @@ using ItemLocation::itemPriceLimits;
 using ItemLocation::LocationEntry;
 using ItemLocation::saveLocationEntry;
 using ItemLocation::SaveOutcome;
-using ItemLocation::stockCostAtLocation;
 using ItemLocation::storedSwitch;
 
 namespace
@@ -93,6 +93,9 @@ bool isClient(const char *code)
 {
     return hospital().ClientName == QLatin1String(code);
 }
+
+// Why the code of an entry opened or saved cannot be typed over.
+const QString kCodeKept = QStringLiteral("The item of this entry: to enter another, click NEW.");
 
 // A figure as the workstation writes it, without grouping or trailing zeros: the save reads the
 // boxes back in the workstation's format.
@@ -664,12 +667,29 @@ void frmBuildProductDept::buildDetails(QWidget *page)
                            txtDamaged,
                            txtExpired})
         EntryKeys::setNumeric(box);
+    // Quantities keep the four decimals their columns hold, so a box shows what its save stores.
+    for (QLineEdit *box : {txtMaximumStockLevel, txtPPMP, txtReserved, txtDamaged, txtExpired})
+        EntryKeys::setFigure(box, 4);
     for (QLineEdit *box :
          {txtSearch, txtCode, txtProductName, txtProductDesc, txtSupplierName, txtManufacturer,
           txtUOMDesc, txtProductClass, txtGLCode, txtRemarks, txtItemID, txtItemName, txtMotherCode,
           txtMotherName, txtCabLineID, txtCabinetLineName})
         EntryKeys::setText(box);
     EntryKeys::install(page);
+    // The boxes no clerk types here look locked and say why.
+    const QString fromMaster =
+        QStringLiteral("The item master's: kept in Product Table (Master File).");
+    for (QLineEdit *box : {txtProductName, txtProductDesc, txtSupplierName, txtManufacturer,
+                           txtPacking, txtUOMDesc, txtListCost, txtProductClass})
+        LockedBox::lock(box, true, fromMaster);
+    LockedBox::lock(txtAverageCost, true,
+                    QStringLiteral("What the hospital holds the item at, the basis of its prices: "
+                                   "kept by the postings, typed by no one."));
+    LockedBox::lock(txtOnHand, true,
+                    QStringLiteral("What the location holds: kept by the postings."));
+    for (QLineEdit *box :
+         {txtVAMarkUpInPrice, txtVAMarkUpOutPrice, txtHMOMarkUpInPrice, txtHMOMarkUpOutPrice})
+        LockedBox::lock(box, true, QStringLiteral("Priced from the mark-up beside it."));
     // Names typed here are looked up as written, O'BRIEN with its apostrophe.
     EntryKeys::setSearchText(txtCode);
     EntryKeys::setSearchText(txtMotherCode);
@@ -698,6 +718,12 @@ void frmBuildProductDept::buildDetails(QWidget *page)
     chkFloor_Click();
     chkCeiling_Click();
     chkADSStock_Click();
+}
+
+bool frmBuildProductDept::ppmpKept() const
+{
+    const clsInvSwitches &sw = hospital().InvSwitches;
+    return sw.IsGovernment() && !sw.EnableCabinetEntry();
 }
 
 Connection &frmBuildProductDept::conn() const
@@ -747,6 +773,9 @@ void frmBuildProductDept::Form_Load()
     }
     cmdChild->setVisible(sw.Switch98());
     frameBlockedItems->setVisible(isClient("KPE"));
+    LockedBox::lock(txtPPMP, !ppmpKept(),
+                    QStringLiteral("PPMP allocations are kept by government hospitals that keep "
+                                   "no cabinets."));
     txtMinimumStockLevel->setEnabled(r.isMinstocklevel);
     txtMaximumStockLevel->setEnabled(r.isMaxStockLevel);
     if (sw.Socialize()) {
@@ -1002,7 +1031,7 @@ void frmBuildProductDept::blankEntry()
     for (QLineEdit *box :
          {txtAverageCost, txtAverageConsumption, txtMinimumStockLevel, txtMaximumStockLevel})
         box->setText(QStringLiteral("0"));
-    txtCode->setReadOnly(false);
+    LockedBox::lock(txtCode, false, QString());
     txtCode->setFocusPolicy(Qt::StrongFocus);
     txtFloor->clear();
     txtCeiling->clear();
@@ -1056,7 +1085,7 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         return false;
     }
     clsItemMaster &master = item.ItemMaster();
-    txtCode->setReadOnly(true);
+    LockedBox::lock(txtCode, true, kCodeKept);
     txtCode->setFocusPolicy(Qt::NoFocus);
     txtCode->setText(item.ItemID);
     txtProductName->setText(master.ItemName);
@@ -1085,9 +1114,9 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
     txtSellingPriceOut->setText(price(item.SellingPriceOut()));
     OriginalSellingPriceIn = item.SellingPriceIn();
     OriginalSellingPriceOut = item.SellingPriceOut();
-    // What the location holds a unit at, the figure its save would write back.
-    const double heldAt =
-        stockCostAtLocation(conn(), location, item.ItemID).value_or(master.AverageCost);
+    // The prices' basis: what the hospital holds the item at, whatever the location's own
+    // average. The save writes no average.
+    const double heldAt = master.AverageCost;
     txtAverageCost->setText(FormatFiveDecimals(heldAt));
     txtAverageConsumption->setText(numberText(item.AveConsumption));
     txtMinimumStockLevel->setText(numberText(item.MinimumStockLevel));
@@ -1134,7 +1163,8 @@ bool frmBuildProductDept::LoadData(const QString &itemCode, bool showError)
         if (cboCabinet->currentIndex() < 0)
             cboCabinet->setEditText(cabinetNameOfItem(conn(), itemCode, location));
     }
-    if (sw.IsGovernment() && !sw.Switch237())
+    // Shown wherever the save writes it, so a save never stores a figure it did not show.
+    if (ppmpKept())
         txtPPMP->setText(hasExtras ? extra("PPMP") : QStringLiteral("0"));
     if (isClient("KPE") && hasExtras) {
         txtExpired->setText(extra("ExpiredQty"));
@@ -1433,7 +1463,9 @@ void frmBuildProductDept::markupCheck(bool inPatient, bool &Cancel)
 {
     QLineEdit *box = inPatient ? txtMarkupIn : txtMarkupOut;
     const bool right = inPatient ? rights().isLocationIPM : rights().isLocationOPM;
-    if (box->text().isEmpty() || pubKeyAscii != 13 || !right)
+    // Enter prices the mark-up shown; a typed one is priced however the box is left (the
+    // keyboard's Enter arrives as a Tab), so the price never stands for another mark-up.
+    if (box->text().isEmpty() || (pubKeyAscii != 13 && !box->isModified()) || !right)
         return;
     if (!isNumericText(box->text())) {
         ShowMessage(inPatient ? QStringLiteral("Invalid Inpatient Markup.")
@@ -1476,7 +1508,7 @@ void frmBuildProductDept::txtMarkupOut_Validate(bool &Cancel)
 void frmBuildProductDept::specialMarkupCheck(QLineEdit *box, QLineEdit *priceBox,
                                              const QString &message, QLineEdit *next, bool &Cancel)
 {
-    if (pubKeyAscii != 13 || box->text().isEmpty())
+    if ((pubKeyAscii != 13 && !box->isModified()) || box->text().isEmpty())
         return;
     if (!isNumericText(box->text()) || numericValue(box->text()) <= 0) {
         Msg::critical(message, QString());
@@ -1665,6 +1697,9 @@ void frmBuildProductDept::cmdSave_Click()
         {EntryField::VAOut, txtVAMarkUpOut},
         {EntryField::HMOIn, txtHMOMarkUpIn},
         {EntryField::HMOOut, txtHMOMarkUpOut},
+        {EntryField::Reserved, txtReserved},
+        {EntryField::Damaged, txtDamaged},
+        {EntryField::Expired, txtExpired},
     };
     if (QLineEdit *box = boxes.value(out.focus)) {
         m_returning = true;
@@ -1676,7 +1711,7 @@ void frmBuildProductDept::cmdSave_Click()
     m_loadedVersion = out.savedVersion;
     // Saving again from the same entry updates the row now there, and still compares with the
     // prices loaded before the first save; the entry stays open over the reloaded list.
-    txtCode->setReadOnly(true);
+    LockedBox::lock(txtCode, true, kCodeKept);
     const int tab = tabBuildFile->currentIndex();
     {
         QSignalBlocker block(tabBuildFile);

@@ -226,6 +226,8 @@ protected:
 
 private:
     Connection &conn() const;
+    // The save writes the PPMP allocation: a government hospital that keeps no cabinets.
+    bool ppmpKept() const;
     void buildList(QWidget *page);
     void buildDetails(QWidget *page);
     void blankEntry();

@@ -15,6 +15,9 @@
 #include "platform/forms/windowregistry.h"
 #include "reporting/engine/worktables.h"
 
+#include <QLocale>
+
+#include <algorithm>
 #include <cmath>
 
 namespace ItemLocation
@@ -109,6 +112,19 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
               std::pair{&e.hmoInPrice, EntryField::None},
               std::pair{&e.hmoOutPrice, EntryField::None}})
             checks.append({text, field, QStringLiteral("Invalid HMO Markup."), MsgIcon::Critical});
+    // The blocked quantities are written where neither cabinets nor the plan are kept.
+    const bool blocked = !sw.EnableCabinetEntry() && !sw.IsGovernment() && isClient("KPE");
+    const struct {
+        const QString *text;
+        EntryField field;
+        const char *caption;
+    } blockedBoxes[] = {{&e.reserved, EntryField::Reserved, "Reserved"},
+                        {&e.damaged, EntryField::Damaged, "Damaged"},
+                        {&e.expired, EntryField::Expired, "Expired"}};
+    if (blocked)
+        for (const auto &b : blockedBoxes)
+            checks.append({b.text, b.field,
+                           QLatin1String(b.caption) + QStringLiteral(" is not a valid number.")});
     for (const NumberCheck &check : checks) {
         if (!check.text->trimmed().isEmpty() && !isNumericText(*check.text)) {
             Msg::show(check.message, check.icon, MsgButtons::Ok);
@@ -189,6 +205,32 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         if (!added || (e.loadedVersion && *e.loadedVersion >= 0))
             rowversion::lock(conn, recordversions::itemAtLocation(e.locationId, e.itemCode),
                              e.loadedVersion);
+        if (blocked) {
+            // What is blocked never exceeds what is held: transfers offer the rest.
+            const double held =
+                added ? 0
+                      : conn.scalar(QStringLiteral("SELECT COALESCE(OnHand, 0) FROM tbInvent "
+                                                   "WHERE LocationID = :location AND ItemID = "
+                                                   ":item"),
+                                    {{QStringLiteral("location"), e.locationId},
+                                     {QStringLiteral("item"), e.itemCode}},
+                                    0)
+                            .toDouble();
+            double total = 0;
+            for (const auto &b : blockedBoxes) {
+                total += numericValue(*b.text);
+                if (numericValue(*b.text) > 0 && total > std::max(held, 0.0) + 0.00005) {
+                    QLocale shown;
+                    shown.setNumberOptions(QLocale::OmitGroupSeparator);
+                    ShowMessage(QStringLiteral("%1: Reserved, Damaged and Expired together (%2) "
+                                               "may not be more than the location holds (%3).")
+                                    .arg(QLatin1String(b.caption), shown.toString(total, 'g', 15),
+                                         shown.toString(std::max(held, 0.0), 'g', 15)));
+                    out.focus = b.field;
+                    return out;
+                }
+            }
+        }
         // Inserts keep five decimals; updates the decimals of the hospital's statements. Those
         // round what was typed; a figure the user left as loaded is written as it was stored.
         const int markupInPlaces = added ? 5 : 2;
@@ -231,7 +273,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
         const QString lastColumn =
             ghwz ? QStringLiteral("ListCost") : QStringLiteral("MaxStockLevel");
         p.insert(QStringLiteral("last"), ghwz ? QVariant(numericValue(e.companyListCost))
-                                              : QVariant(figure(Figure::MaxStock, e.maxStock, 0)));
+                                              : QVariant(figure(Figure::MaxStock, e.maxStock, 4)));
         // The average of a row that exists is what postings fold its goods into, shown in a
         // box no clerk types: the save never writes it, so no text set in that box moves the
         // hospital's value. A new row starts from the average the entry gives it.
@@ -317,7 +359,7 @@ SaveOutcome saveLocationEntry(Connection &conn, const LocationEntry &e)
             Params q = row;
             q.insert(QStringLiteral("ppmp"), numericValue(e.ppmp));
             conn.execute(QStringLiteral("UPDATE tbInvent SET PPMP = :ppmp") + where, q);
-        } else if (isClient("KPE")) {
+        } else if (blocked) {
             Params q = row;
             q.insert(QStringLiteral("damaged"), numericValue(e.damaged));
             q.insert(QStringLiteral("reserved"), numericValue(e.reserved));

@@ -99,6 +99,9 @@ enum class EntryField {
     VAOut,
     HMOIn,
     HMOOut,
+    Reserved,
+    Damaged,
+    Expired,
 };
 
 struct SaveOutcome {
@@ -114,8 +117,10 @@ struct SaveOutcome {
 
 // Saves the item's row at the location: checks the item master, the mother item, the MRP and
 // MWP limits (switch 123: each price against the limit that is set), floor below ceiling, no
-// lower price (switch 82), that an item being made inactive has no stock left (switch 99), and
-// that every box written holds a number; each refusal is told the user and nothing is written.
+// lower price (switch 82), that an item being made inactive has no stock left (switch 99), that
+// every box written holds a number, and (client KPE) that the reserved, damaged and expired
+// quantities together stay within what the location holds, read under the row's lock; each
+// refusal is told the user and nothing is written.
 // A figure whose box still shows its loaded text (`loaded`), and the master's fixed prices, are
 // written as they were stored; the others rounded to the statement's decimals. The average
 // cost is written only into a new row: an existing row's is the postings' alone.

@@ -18,6 +18,7 @@
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/datebox.h"
+#include "platform/controls/lockedbox.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/forms/messageservice.h"
 
@@ -40,11 +41,9 @@ const QString kSource = QStringLiteral("prjStockroom.frmBuildProduct.");
 // and its box, greyed, takes no typing.
 void lockAverage(QLineEdit *box, bool held)
 {
-    box->setReadOnly(held);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Base,
-                     QApplication::palette().color(held ? QPalette::Button : QPalette::Base));
-    box->setPalette(palette);
+    LockedBox::lock(box, held,
+                    QStringLiteral("The item is held in stock: its average cost is what the "
+                                   "hospital holds it at, kept by the postings."));
 }
 
 // An option button of an exclusive group can only be cleared with its exclusivity off.

@@ -23,6 +23,30 @@ void forget(QObject *box)
     box->setProperty(kAdvanced, false);
 }
 
+// Selects the whole part (section) of the box that holds the text position, or the first part
+// after it when it stands on a separator; false when the selection was that part already.
+bool selectPartAt(QDateTimeEdit *box, QLineEdit *edit, int position)
+{
+    const int wasStart = edit->selectionStart();
+    const int wasLength = int(edit->selectedText().size());
+    int chosen = -1;
+    for (int i = 0; i < box->sectionCount(); ++i) {
+        box->setSelectedSection(box->sectionAt(i));
+        const int start = edit->selectionStart();
+        const int end = start + int(edit->selectedText().size());
+        // Parts come in order: the first that holds the position or lies after it.
+        if (position < end || start >= position) {
+            chosen = i;
+            break;
+        }
+    }
+    if (chosen < 0)
+        chosen = box->sectionCount() - 1;
+    box->setCurrentSectionIndex(chosen);
+    box->setSelectedSection(box->sectionAt(chosen));
+    return edit->selectionStart() != wasStart || int(edit->selectedText().size()) != wasLength;
+}
+
 class Filter : public QObject
 {
 public:
@@ -58,8 +82,16 @@ private:
         }
         const QChar c = text.front();
         if (c.isDigit()) {
+            auto *edit = box->findChild<QLineEdit *>();
+            if (edit && edit->hasSelectedText()) {
+                // Typing over a selection of several parts (Ctrl+A, Shift+End) or of part of
+                // one starts at the part where the selection starts, as a fresh part: the box
+                // would otherwise take the digit into whichever part it was in and keep the
+                // rest of what it showed.
+                if (selectPartAt(box, edit, edit->selectionStart()))
+                    box->setProperty(kTyping, 0);
+            }
             const int part = box->currentSectionIndex();
-            const auto *edit = box->findChild<QLineEdit *>();
             if (edit && !edit->hasSelectedText() && box->property(kTyping).toInt() != part + 1)
                 box->setSelectedSection(box->currentSection());
             m_sending = true;

@@ -9,9 +9,12 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
@@ -158,11 +161,76 @@ QAction *pasteActionOf(const QMenu *menu)
     return nullptr;
 }
 
-// Shows why a key was not taken, once the key's handling is over.
-void refuse(const QString &refusal)
+// The layout, `layout` or one inside it, that holds the widget directly, and its place there.
+QLayout *holdingLayout(QLayout *layout, const QWidget *widget, int *index)
+{
+    if (!layout)
+        return nullptr;
+    const int at = layout->indexOf(widget);
+    if (at >= 0) {
+        *index = at;
+        return layout;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        if (QLayout *inner = holdingLayout(layout->itemAt(i)->layout(), widget, index))
+            return inner;
+    return nullptr;
+}
+
+QString captionText(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text = text.trimmed();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// What the user knows a box by: its accessible name, the label that names it as its buddy, or
+// the label just before it in its row or form.
+QString boxCaption(const QWidget *box)
+{
+    if (!box)
+        return {};
+    if (!box->accessibleName().isEmpty())
+        return box->accessibleName();
+    const QWidget *field = box;
+    // A spin or date box's own line edit stands for its owner.
+    if (qobject_cast<const QAbstractSpinBox *>(box->parentWidget()))
+        field = box->parentWidget();
+    for (const QLabel *label : field->window()->findChildren<QLabel *>())
+        if (label->buddy() == field)
+            return captionText(label->text());
+    const QWidget *parent = field->parentWidget();
+    int index = -1;
+    QLayout *layout = parent ? holdingLayout(parent->layout(), field, &index) : nullptr;
+    if (auto *form = qobject_cast<QFormLayout *>(layout))
+        if (auto *label = qobject_cast<QLabel *>(form->labelForField(const_cast<QWidget *>(field))))
+            return captionText(label->text());
+    if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        for (int c = column - 1; c >= 0; --c) {
+            QLayoutItem *item = grid->itemAtPosition(row, c);
+            if (!item || !item->widget())
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(item->widget()))
+                return captionText(label->text());
+            break;
+        }
+    }
+    if (auto *line = qobject_cast<QBoxLayout *>(layout); line && index > 0)
+        if (auto *label = qobject_cast<QLabel *>(line->itemAt(index - 1)->widget()))
+            return captionText(label->text());
+    return {};
+}
+
+// Shows why a key was not taken, once the key's handling is over, the message box named after
+// the box the key was typed into.
+void refuse(const QWidget *box, const QString &refusal)
 {
     if (!refusal.isEmpty())
-        Msg::information(refusal);
+        Msg::information(refusal, boxCaption(box));
 }
 
 // Inserts a text that came without keys, or says why not once the event that brought it is
@@ -175,7 +243,7 @@ bool takeWithoutKeys(QLineEdit *edit, const QString &text,
     if (refusal.isEmpty())
         return true;
     QMetaObject::invokeMethod(
-        edit, [refusal] { Msg::information(refusal); }, Qt::QueuedConnection);
+        edit, [edit, refusal] { refuse(edit, refusal); }, Qt::QueuedConnection);
     return false;
 }
 
@@ -233,14 +301,14 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
                              : EntryKeys::figureRefusal(after, EntryKeys::places(edit),
                                                         EntryKeys::maximum(edit));
         if (!figure.isEmpty()) {
-            refuse(figure);
+            refuse(w, figure);
             return true;
         }
     }
     if (text == typed && text == ke->text())
         return false;
     if (text.isEmpty()) {
-        refuse(refusal);
+        refuse(w, refusal);
         return true;
     }
     // Re-sent through notify so that an unused key still travels up to the parents; the new
@@ -249,7 +317,7 @@ bool handleKeyPress(QWidget *w, QKeyEvent *ke, const Scope &scope)
                        ke->nativeModifiers(), text, ke->isAutoRepeat(), ke->count(), ke->device());
     QCoreApplication::sendEvent(w, &replaced);
     ke->setAccepted(replaced.isAccepted());
-    refuse(refusal);
+    refuse(w, refusal);
     return true;
 }
 
@@ -448,7 +516,7 @@ bool EntryKeys::pasteNumber(QLineEdit *edit, const QString &pasted, bool wholeNu
                             int maxLength, const QString &place)
 {
     const QString refusal = insertNumber(edit, pasted, wholeNumbers, maxLength, place);
-    refuse(refusal);
+    refuse(edit, refusal);
     return refusal.isEmpty();
 }
 
@@ -514,7 +582,7 @@ bool EntryKeys::pasteWithoutKeys(QLineEdit *edit, QEvent *event,
             // then.
             QObject::connect(
                 pasteAction, &QAction::triggered, edit,
-                [insert] { refuse(insert(QGuiApplication::clipboard()->text())); },
+                [edit, insert] { refuse(edit, insert(QGuiApplication::clipboard()->text())); },
                 Qt::QueuedConnection);
         }
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -583,7 +651,7 @@ bool EntryKeys::eventFilter(QObject *watched, QEvent *event)
         const QString text = filteredText(w, scope, commit, &refusal);
         if (text != commit)
             im->setCommitString(text, im->replacementStart(), im->replacementLength());
-        refuse(refusal);
+        refuse(w, refusal);
     }
     return false;
 }

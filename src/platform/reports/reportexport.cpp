@@ -14,6 +14,9 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
+#include <locale.h>
+
 namespace
 {
 
@@ -734,10 +737,42 @@ void exportPdf(Report &report, const QString &path)
         cannotWrite(path, QStringLiteral("the PDF writer refused it."));
 }
 
+namespace
+{
+
+// The C library writes the workbook's numbers (cell values, widths, heights) as the thread's
+// locale formats them, and the program runs under the workstation's: a German one would give
+// "2,14", which no spreadsheet reads as a number. The file format's own form is C's.
+class CNumbers
+{
+public:
+    CNumbers()
+        : m_c(newlocale(LC_ALL_MASK, "C", locale_t(nullptr))),
+          m_before(m_c ? uselocale(m_c) : locale_t(nullptr))
+    {
+    }
+    ~CNumbers()
+    {
+        if (m_c) {
+            uselocale(m_before);
+            freelocale(m_c);
+        }
+    }
+    CNumbers(const CNumbers &) = delete;
+    CNumbers &operator=(const CNumbers &) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_before;
+};
+
+} // namespace
+
 void exportXlsx(Report &report, const QString &path)
 {
     const ReportOutput &out = report.output();
     checkFolder(path);
+    const CNumbers plainNumbers;
     XlsxWriter(out, path).write();
 }
 

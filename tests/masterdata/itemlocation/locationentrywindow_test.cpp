@@ -10,6 +10,7 @@
 #include "platform/controls/colornumbers.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/lockedbox.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportexport.h"
@@ -333,12 +334,13 @@ TEST_F(LocationEntryWindowTest, SaveKeepsTheFiguresNotTouchedAsStored)
         12.345);
 }
 
-// Where locations keep their own average, the entry shows what its location holds a unit at,
-// and a save that changes the minimum level leaves that average, and so the hospital's value of
-// the item, as it was, even when code put another figure in the locked average box; with one
-// average for the hospital it shows the master's. The operating room holds 10 at its own 5.00,
-// the warehouse 10 at 9.00, the master 7.00.
-TEST_F(LocationEntryWindowTest, EntryShowsAndKeepsWhatItsLocationHoldsAUnitAt)
+// The entry shows the master's average, what the hospital holds the item at, as its prices'
+// basis under both settings, and a mark-up typed and left by Enter or by Tab prices from it; a
+// save that changes the minimum level leaves the location's own average, and so the hospital's
+// value of the item, as it was, even when code put another figure in the locked average box. The
+// operating room holds 10 at its own 5.00, the warehouse 10 at 9.00, the master 7.00: 25 % on
+// 7.00 is 8.75 (on the location's 5.00 it would be 6.25).
+TEST_F(LocationEntryWindowTest, EntryPricesFromTheMastersAverageAndKeepsTheLocations)
 {
     const auto books = [this] {
         return conn()
@@ -346,39 +348,166 @@ TEST_F(LocationEntryWindowTest, EntryShowsAndKeepsWhatItsLocationHoldsAUnitAt)
                     "ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = '9'")
             .toDouble();
     };
+    hospital().isListCost = false;
     for (const bool ownAverages : {true, false}) {
         SCOPED_TRACE(ownAverages ? "own averages" : "one average");
         conn().execute("UPDATE tbHospitalInfo SET IsCanConvert = :f", {{"f", ownAverages ? 1 : 0}});
         conn().execute("UPDATE tbInvMaster SET AverageCost = 7 WHERE ItemID = '9'");
         conn().execute("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '5' THEN 10 WHEN '1' "
                        "THEN 10 ELSE 0 END, AverageCost = CASE LocationID WHEN '5' THEN 5 ELSE 9 "
-                       "END WHERE ItemID = '9'");
+                       "END, Markup_In = 30, Markup_Out = 15 WHERE ItemID = '9'");
         const double before = books();
         ASSERT_NEAR(before, 140, 1e-9);
         frmBuildProductDept &w = open();
         w.tabBuildFile->setCurrentIndex(1);
         ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
-        EXPECT_EQ(w.txtAverageCost->text(), ownAverages ? "5.00000" : "7.00000");
+        EXPECT_EQ(w.txtAverageCost->text(), "7.00000");
         EXPECT_TRUE(w.txtAverageCost->isReadOnly());
+        // A mark-up typed, left by the keyboard's Enter (the window makes it a Tab) and by Tab.
+        const struct {
+            QLineEdit *markup, *price;
+            Qt::Key leave;
+        } typed[] = {{w.txtMarkupIn, w.txtSellingPriceIn, Qt::Key_Return},
+                     {w.txtMarkupOut, w.txtSellingPriceOut, Qt::Key_Tab}};
+        for (const auto &t : typed) {
+            t.markup->setFocus();
+            ASSERT_TRUE(t.markup->hasFocus());
+            t.markup->selectAll();
+            QTest::keyClicks(t.markup, QStringLiteral("25"));
+            {
+                RecordedMessages quiet;
+                QTest::keyClick(t.markup, t.leave);
+            }
+            EXPECT_EQ(QLocale().toDouble(t.price->text()), 8.75)
+                << t.markup->objectName().toStdString();
+        }
         w.txtMinimumStockLevel->setText(QStringLiteral("12"));
         w.txtAverageCost->setText(QStringLiteral("6.00000"));
         RecordedMessages messages;
         w.cmdSave_Click();
         ASSERT_FALSE(messages.shown().isEmpty());
         EXPECT_EQ(messages.shown().last().text, "Item updated successfully.");
-        EXPECT_DOUBLE_EQ(conn()
-                             .scalar("SELECT MinStockLevel FROM tbInvent WHERE LocationID = '5' "
-                                     "AND ItemID = '9'")
-                             .toDouble(),
-                         12);
-        EXPECT_DOUBLE_EQ(conn()
-                             .scalar("SELECT AverageCost FROM tbInvent WHERE LocationID = '5' AND "
-                                     "ItemID = '9'")
-                             .toDouble(),
-                         5);
+        const Recordset row = conn().query("SELECT MinStockLevel, AverageCost, SellingPriceIn, "
+                                           "SellingPriceOut FROM tbInvent WHERE LocationID = '5' "
+                                           "AND ItemID = '9'");
+        EXPECT_DOUBLE_EQ(row.number("MinStockLevel"), 12);
+        EXPECT_DOUBLE_EQ(row.number("AverageCost"), 5);
+        EXPECT_DOUBLE_EQ(row.number("SellingPriceIn"), 8.75);
+        EXPECT_DOUBLE_EQ(row.number("SellingPriceOut"), 8.75);
         EXPECT_NEAR(books(), before, 1e-9);
         w.close();
     }
+}
+
+// What is blocked (reserved, damaged, expired) stays within what the location holds, 220 here:
+// a save that would block more is refused with a message naming the box that takes it over,
+// focus in that box, and nothing is stored.
+TEST_F(LocationEntryWindowTest, BlockedQuantitiesStayWithinWhatIsHeld)
+{
+    hospital().ClientName = QStringLiteral("KPE");
+    conn().execute("UPDATE tbInvent SET OnHand = 220, ReservedQty = 1, DamagedQty = 2, "
+                   "ExpiredQty = 3 WHERE LocationID = '5' AND ItemID = '9'");
+    const struct {
+        const char *reserved, *damaged, *expired;
+        const char *refusal; // nothing: saved
+    } cases[] = {
+        {"3", "75", "1234567890",
+         "Expired: Reserved, Damaged and Expired together (1234567968) may not be more than the "
+         "location holds (220)."},
+        {"221", "0", "0",
+         "Reserved: Reserved, Damaged and Expired together (221) may not be more than the "
+         "location holds (220)."},
+        {"3", "218", "0",
+         "Damaged: Reserved, Damaged and Expired together (221) may not be more than the "
+         "location holds (220)."},
+        {"3", "75", "142", nullptr},
+    };
+    frmBuildProductDept &w = open();
+    w.tabBuildFile->setCurrentIndex(1);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.reserved) + "/" + c.damaged + "/" + c.expired);
+        ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+        const QStringList before = storedRows(
+            conn(), "SELECT * FROM tbInvent WHERE LocationID = '5' AND ItemID = '9'", {});
+        w.txtReserved->setText(QLatin1String(c.reserved));
+        w.txtDamaged->setText(QLatin1String(c.damaged));
+        w.txtExpired->setText(QLatin1String(c.expired));
+        RecordedMessages messages;
+        w.cmdSave_Click();
+        ASSERT_EQ(messages.shown().size(), 1);
+        if (c.refusal) {
+            EXPECT_EQ(messages.shown().last().text, QLatin1String(c.refusal));
+            const QString box = QString::fromLatin1(c.refusal).section(u':', 0, 0);
+            EXPECT_EQ(QApplication::focusWidget(), box == u"Reserved"  ? w.txtReserved
+                                                   : box == u"Damaged" ? w.txtDamaged
+                                                                       : w.txtExpired);
+            expectSameRows(before, storedRows(conn(),
+                                              "SELECT * FROM tbInvent WHERE LocationID = '5' AND "
+                                              "ItemID = '9'",
+                                              {}));
+        } else {
+            EXPECT_EQ(messages.shown().last().text, "Item updated successfully.");
+            EXPECT_DOUBLE_EQ(conn()
+                                 .scalar("SELECT ReservedQty + DamagedQty + ExpiredQty FROM "
+                                         "tbInvent WHERE LocationID = '5' AND ItemID = '9'")
+                                 .toDouble(),
+                             220);
+        }
+    }
+}
+
+// The PPMP allocation is typed where the save stores it, a government hospital's, and shows
+// what is stored there; elsewhere its box looks locked and says why.
+TEST_F(LocationEntryWindowTest, PpmpIsTypedWhereItIsStored)
+{
+    conn().execute("UPDATE tbInvent SET PPMP = NULL WHERE LocationID = '5' AND ItemID = '9'");
+    for (const bool government : {false, true}) {
+        SCOPED_TRACE(government ? "government" : "private");
+        conn().execute("UPDATE PATIENT_DATA.tbHospitalInfo SET IsGovernment = :g",
+                       {{"g", government ? "Y" : "N"}});
+        hospital().InvSwitches.load(conn());
+        ASSERT_EQ(hospital().InvSwitches.IsGovernment(), government);
+        WindowRegistry::reset();
+        registerItemLocationWindows();
+        frmBuildProductDept &w = open();
+        w.tabBuildFile->setCurrentIndex(1);
+        ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+        EXPECT_EQ(LockedBox::looksLocked(w.txtPPMP), !government);
+        EXPECT_EQ(w.txtPPMP->toolTip().isEmpty(), government);
+        if (government) {
+            w.txtPPMP->setFocus();
+            w.txtPPMP->selectAll();
+            QTest::keyClicks(w.txtPPMP, QStringLiteral("40"));
+            RecordedMessages messages;
+            w.cmdSave_Click();
+            EXPECT_DOUBLE_EQ(conn()
+                                 .scalar("SELECT PPMP FROM tbInvent WHERE LocationID = '5' AND "
+                                         "ItemID = '9'")
+                                 .toDouble(),
+                             40);
+            ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+            EXPECT_EQ(w.txtPPMP->text(), QStringLiteral("40"));
+        }
+        w.close();
+    }
+}
+
+// The boxes of the item master's figures look locked and say why, not white like a box one
+// types into.
+TEST_F(LocationEntryWindowTest, LockedBoxesLookLockedAndSayWhy)
+{
+    frmBuildProductDept &w = open();
+    w.tabBuildFile->setCurrentIndex(1);
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    for (QLineEdit *box : {w.txtCode, w.txtAverageCost, w.txtListCost, w.txtPacking, w.txtOnHand}) {
+        EXPECT_TRUE(LockedBox::looksLocked(box)) << box->objectName().toStdString();
+        EXPECT_FALSE(box->toolTip().isEmpty()) << box->objectName().toStdString();
+    }
+    EXPECT_FALSE(LockedBox::looksLocked(w.txtMarkupIn));
+    // A new entry's code is typed.
+    ASSERT_FALSE(w.LoadData(QString(), false));
+    EXPECT_FALSE(LockedBox::looksLocked(w.txtCode));
+    EXPECT_FALSE(w.txtCode->isReadOnly());
 }
 
 // Under switch 82 a price may not fall below the one loaded, also on a second save of the entry.
@@ -589,6 +718,7 @@ TEST_P(LocationEntryReopenSave, FiguresTypedAsTheWorkstationWritesThemAreStored)
         {"txtDamaged", "DamagedQty", 1.25},
         {"txtExpired", "ExpiredQty", 0.75},
         {"txtAdsStock", "ADSStock", 4.5},
+        {"txtMaximumStockLevel", "MaxStockLevel", 12.5},
     };
     frmBuildProductDept &w = open();
     ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
@@ -609,6 +739,37 @@ TEST_P(LocationEntryReopenSave, FiguresTypedAsTheWorkstationWritesThemAreStored)
                           {}, QVariant());
         EXPECT_DOUBLE_EQ(stored.toDouble(), c.figure) << c.column;
     }
+    // Reopened, each box shows the figure stored.
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    for (const auto &c : cases)
+        EXPECT_EQ(QLocale().toDouble(w.findChild<QLineEdit *>(QLatin1String(c.box))->text()),
+                  c.figure)
+            << c.box;
+}
+
+// A mark-up typed and left by Enter prices in the workstation's form, and the save stores the
+// price shown: 25 % on the master's 7.00 is 8.75.
+TEST_P(LocationEntryReopenSave, TypedMarkupPricesInTheWorkstationsForm)
+{
+    hospital().isListCost = false;
+    conn().execute("UPDATE tbInvMaster SET AverageCost = 7 WHERE ItemID = '9'");
+    frmBuildProductDept &w = open();
+    w.tabBuildFile->setCurrentIndex(1);
+    ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+    w.txtMarkupIn->setFocus();
+    w.txtMarkupIn->selectAll();
+    QTest::keyClicks(w.txtMarkupIn, QStringLiteral("25"));
+    {
+        RecordedMessages quiet;
+        QTest::keyClick(w.txtMarkupIn, Qt::Key_Return);
+    }
+    EXPECT_EQ(w.txtSellingPriceIn->text(), QLocale().toString(8.75));
+    save(w);
+    EXPECT_DOUBLE_EQ(conn()
+                         .scalar("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = '5' AND "
+                                 "ItemID = '9'")
+                         .toDouble(),
+                     8.75);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, LocationEntryReopenSave, ::testing::ValuesIn(kTestLocales));

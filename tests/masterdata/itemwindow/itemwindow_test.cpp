@@ -15,6 +15,7 @@
 #include "platform/base/clock.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/flexgrid.h"
+#include "platform/controls/lockedbox.h"
 #include "platform/controls/maskedbox.h"
 #include "platform/forms/windowregistry.h"
 #include "platform/reports/report.h"
@@ -492,6 +493,10 @@ TEST_F(ItemWindowTest, TheAverageIsTypedOnlyWhileTheHospitalHoldsNone)
     const double held = storedAverage(QStringLiteral("2"));
     frmBuildProduct &w = openItem(QStringLiteral("2"));
     EXPECT_TRUE(w.txtAverageCost->isReadOnly());
+    // It looks locked and says why, more than its own caption.
+    EXPECT_TRUE(LockedBox::looksLocked(w.txtAverageCost));
+    EXPECT_TRUE(w.txtAverageCost->toolTip().contains(QStringLiteral("held")))
+        << w.txtAverageCost->toolTip().toStdString();
     EXPECT_DOUBLE_EQ(ItemWindow::boxNumber(w.txtAverageCost), held);
     w.txtAverageCost->setText("9.75");
     w.txtBrandName->setText("AMOXIL");
@@ -515,6 +520,7 @@ TEST_F(ItemWindowTest, TheAverageIsTypedOnlyWhileTheHospitalHoldsNone)
     const auto restore = qScopeGuard([&] { QLocale::setDefault(previous); });
     frmBuildProduct &fresh = openItem(QStringLiteral("N2"));
     EXPECT_FALSE(fresh.txtAverageCost->isReadOnly());
+    EXPECT_FALSE(LockedBox::looksLocked(fresh.txtAverageCost));
     fresh.txtAverageCost->setFocus();
     fresh.txtAverageCost->selectAll();
     QTest::keyClicks(fresh.txtAverageCost, "12,34567");

@@ -1005,7 +1005,7 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
     };
     constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
     struct Step {
-        enum { Receipt, Correction, AllLocations, Count, Transfer } kind;
+        enum { Receipt, Correction, AllLocations, Count, Transfer, Conversion } kind;
         const char *from, *to;
         double quantity, total;
         QDateTime at;
@@ -1116,6 +1116,16 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
           {Step::Transfer, "3", "1", 2, 0, on(7), 0}},
          {{"1", 8.25}, {"3", 8.25}},
          {"3", kAny, 0, 107.25, kAny}},
+        // The room's box at 200.00 becomes 100 pieces at 2.00 dated the 3rd, where the room's
+        // 10 pieces at 1.50 less 15 sent on the 6th owe 5: they settle at 2.00 (-2.50), and the
+        // room holds its 95 at 2.00 (190.00).
+        {"conversion dated back into pieces now owed",
+         true,
+         {{Step::Receipt, "4", nullptr, 10, 15, on(1)},
+          {Step::Transfer, "4", "3", 15, 0, on(6)},
+          {Step::Conversion, "4", nullptr, 1, 200, on(3), -2.50}},
+         {{"4", 2.00}},
+         {"4", kAny, 0, 190.00, -2.50}},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -1151,6 +1161,25 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
             case Step::Transfer:
                 ASSERT_NE(transfer(step.from, step.to, "912", step.quantity, step.at), 0);
                 break;
+            case Step::Conversion: {
+                // The box comes in on the 1st, and is converted on the step's date.
+                ASSERT_NE(receive(step.from, "911", step.quantity, 1, step.total, 0, on(1, 7)),
+                          0);
+                const double before = books();
+                ConversionSave save;
+                save.SourceItemID = s("911");
+                save.LocationID = QLatin1String(step.from);
+                save.DocumentNumber = save.ProposedNumber = s("%1").arg(++number);
+                save.TransDate = step.at;
+                save.TargetItemID = s("912");
+                save.Quantity = step.quantity;
+                save.Received = 100;
+                save.UserID = s("E2");
+                ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+                EXPECT_NEAR(books() - before, step.books, 0.005);
+                EXPECT_EQ(masterApart({s("912")}), "");
+                continue;
+            }
             }
             if (!std::isnan(step.books)) {
                 EXPECT_NEAR(books() - before, step.books, 0.005);

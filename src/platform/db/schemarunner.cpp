@@ -256,6 +256,15 @@ bool isEachItems(const QString &statement)
            statement.at(eachItems().size()).isSpace();
 }
 
+// "REPLACES 085_name.sql": the file that holds it does that earlier file's work over, so a
+// database that has not had the earlier one yet records it without running it. Runs nothing.
+QString replacedFile(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral("^REPLACES\\s+([0-9]+_[A-Za-z0-9_]+\\.sql)$"));
+    const QRegularExpressionMatch m = re.match(statement.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 // Items per batch of an EACH_ITEMS statement: a few thousand card rows, well under a second.
 constexpr int kItemsPerBatch = 200;
 
@@ -385,6 +394,8 @@ QStringList SchemaRunner::engineStatements(const QString &script) const
 void SchemaRunner::runScript(const QString &script)
 {
     for (const QString &stmt : engineStatements(script)) {
+        if (!replacedFile(stmt).isEmpty())
+            continue;
         if (isEachItems(stmt)) {
             const QString body = stmt.mid(eachItems().size()).trimmed();
             for (QString after = runItemBatch(body, QString()); !after.isEmpty();
@@ -420,7 +431,10 @@ struct SchemaRunner::Step {
 
 bool SchemaRunner::applyInSteps(const File &f)
 {
-    const QStringList statements = engineStatements(QString::fromUtf8(f.text));
+    QStringList statements = engineStatements(QString::fromUtf8(f.text));
+    statements.removeIf([](const QString &stmt) { return !replacedFile(stmt).isEmpty(); });
+    if (m_replaced.contains(f.name))
+        statements.clear();
     const QSet<QString> temps = tempTables(statements);
     QList<Step> steps;
     for (const QString &stmt : statements) {
@@ -696,6 +710,15 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
     };
 
     int count = 0;
+    // Files that a later file due does the work of over.
+    const auto replacedBy = [this](const QList<File> &due) {
+        QSet<QString> out;
+        for (const File &f : due)
+            for (const QString &stmt : engineStatements(QString::fromUtf8(f.text)))
+                if (const QString name = replacedFile(stmt); !name.isEmpty())
+                    out.insert(name);
+        return out;
+    };
     if (!applied.isNew()) {
         // A database in use: under the session's lock on PostgreSQL, so that a second
         // workstation starting meanwhile waits for the whole upgrade; on SQLite each step checks
@@ -709,6 +732,7 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
                 if (due.isEmpty())
                     return 0;
             }
+            m_replaced = replacedBy(due);
             {
                 Transaction tx(m_c);
                 applied = readApplied();
@@ -757,10 +781,12 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
             return 0;
         }
         prepareDatabase(applied, files);
+        m_replaced = replacedBy(due);
         for (const File &f : due) {
             try {
                 Transaction step(m_c);
-                runScript(QString::fromUtf8(f.text));
+                if (!m_replaced.contains(f.name))
+                    runScript(QString::fromUtf8(f.text));
                 m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
                                 QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
                                                "VALUES (:name, :number, :checksum, :on)"),

@@ -27,6 +27,8 @@
 // planner can use), one that begins with SQLITE_ONLY on SQLite alone (data written in a form only
 // one engine has). One that begins with EACH_ITEMS runs once for each batch of the items of
 // tbInvent, in item order, with :firstItem and :lastItem naming the batch's first and last.
+// "REPLACES 085_name.sql" says that the file does the work of that earlier one over: where both
+// are due, the earlier one is recorded as applied without being run.
 //
 // A database in use is upgraded in steps, so that no other workstation waits for more than a
 // moment: each statement that changes a table's definition (ALTER, DROP, a trigger) runs in a
@@ -90,4 +92,6 @@ private:
     void prepareDatabase(const Applied &applied, const QList<File> &files);
 
     Connection &m_c;
+    // The due files that a later due file does the work of over (REPLACES): recorded, not run.
+    QSet<QString> m_replaced;
 };

@@ -439,8 +439,10 @@ bool SchemaRunner::applyInSteps(const File &f)
     QList<Step> steps;
     for (const QString &stmt : statements) {
         StepKind kind = stepKind(stmt, temps);
-        if (kind == StepKind::Index && !m_c.isPostgres())
-            kind = StepKind::OnItsOwn;
+        // SQLite changes a definition without rewriting the table, and has one writer at a
+        // time either way: only batches commit on their own there.
+        if (!m_c.isPostgres() && kind != StepKind::Batches)
+            kind = StepKind::Together;
         if (kind == StepKind::Together && !steps.isEmpty() &&
             steps.last().kind == StepKind::Together)
             steps.last().statements << stmt;
@@ -502,6 +504,18 @@ bool SchemaRunner::applyInSteps(const File &f)
             }
         }
     };
+    const auto recordFile = [&] {
+        m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
+                        QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
+                                       "VALUES (:name, :number, :checksum, :on)"),
+                    {{QStringLiteral("name"), f.name},
+                     {QStringLiteral("number"), f.number},
+                     {QStringLiteral("checksum"), f.checksum},
+                     {QStringLiteral("on"), appliedOn()}});
+        m_c.execute(QStringLiteral("DELETE FROM ") + kStepTable +
+                        QStringLiteral(" WHERE FileName = :f"),
+                    {{file, f.name}});
+    };
     const auto record = [&](int step, const QString &lastItem, bool done) {
         const Params key{{file, f.name}, {QStringLiteral("s"), step}};
         m_c.execute(QStringLiteral("DELETE FROM ") + kStepTable +
@@ -525,8 +539,14 @@ bool SchemaRunner::applyInSteps(const File &f)
             outcome = inTransaction(i, step.kind == StepKind::OnItsOwn, [&](const Progress &) {
                 for (const QString &stmt : step.statements)
                     m_c.execute(stmt);
-                record(i, {}, true);
+                // The file's last step records it with it.
+                if (i == steps.size() - 1)
+                    recordFile();
+                else
+                    record(i, {}, true);
             });
+            if (outcome == Outcome::Ran && i == steps.size() - 1)
+                return true;
             break;
         case StepKind::Index: {
             // Outside a transaction; the session's lock keeps other upgrades out meanwhile.
@@ -562,18 +582,7 @@ bool SchemaRunner::applyInSteps(const File &f)
         if (outcome == Outcome::FileRecorded)
             return false;
     }
-    return inTransaction(-1, false, [&](const Progress &) {
-               m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
-                               QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
-                                              "VALUES (:name, :number, :checksum, :on)"),
-                           {{QStringLiteral("name"), f.name},
-                            {QStringLiteral("number"), f.number},
-                            {QStringLiteral("checksum"), f.checksum},
-                            {QStringLiteral("on"), appliedOn()}});
-               m_c.execute(QStringLiteral("DELETE FROM ") + kStepTable +
-                               QStringLiteral(" WHERE FileName = :f"),
-                           {{file, f.name}});
-           }) == Outcome::Ran;
+    return inTransaction(-1, false, [&](const Progress &) { recordFile(); }) == Outcome::Ran;
 }
 
 SchemaRunner::Applied SchemaRunner::readApplied()

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -491,6 +492,12 @@ bool SchemaRunner::applyInSteps(const File &f)
                 }
                 work(progress);
                 tx.commit();
+                // SQLite has one writer, and a workstation waiting for it looks again only every
+                // tenth of a second or so: every half second the upgrade leaves it that long.
+                if (!m_c.isPostgres() && m_sinceYield.elapsed() >= 500) {
+                    QThread::msleep(120);
+                    m_sinceYield.restart();
+                }
                 return Outcome::Ran;
             } catch (const DbError &e) {
                 if (!gaveUpWaiting(e))
@@ -742,6 +749,7 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
                     return 0;
             }
             m_replaced = replacedBy(due);
+            m_sinceYield.start();
             {
                 Transaction tx(m_c);
                 applied = readApplied();

@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 
@@ -94,4 +95,6 @@ private:
     Connection &m_c;
     // The due files that a later due file does the work of over (REPLACES): recorded, not run.
     QSet<QString> m_replaced;
+    // Since the upgrade of a SQLite database last left other workstations a moment to write.
+    QElapsedTimer m_sinceYield;
 };

@@ -52,7 +52,7 @@ EACH_ITEMS WITH RECURSIVE walk (ItemID, Loc, Phase, Id, T, Bal, H, Cost, M, Was,
                          THEN COALESCE(w.Cost, w.Was)
                      WHEN w.Rev = 1 AND w.Was IS NOT NULL THEN w.Was
                      WHEN w.Folds = 1 AND w.Brought IS NOT NULL
-                          AND (w.Cost IS NOT NULL OR w.Was IS NULL
+                          AND (COALESCE(w.Cost, w.Was) IS NOT NULL
                                OR w.H + CASE WHEN w.Prev IS NULL THEN w.Bal - w.Eff ELSE 0 END <= 0)
                          THEN (SELECT CASE WHEN x.Q > 0 AND x.H <= 0 THEN x.V * 1.0 / x.Q
                                            WHEN x.H + x.Q <= 0
@@ -69,7 +69,10 @@ EACH_ITEMS WITH RECURSIVE walk (ItemID, Loc, Phase, Id, T, Bal, H, Cost, M, Was,
                      WHEN w.M > w.Id THEN COALESCE(w.Cost, w.Was)
                      ELSE COALESCE(w.Was, w.Cost) END AS NUMERIC(19,6)) AS NUMERIC),
            CASE WHEN w.Phase = 0 THEN w.M WHEN w.M > w.Id THEN w.M ELSE w.Id END,
-           CAST(CASE WHEN w.Phase = 0 THEN d.BalanceCost ELSE w.Was END AS NUMERIC),
+           -- Its stamp, or where it has none 081's figure.
+           CAST(CASE WHEN w.Phase = 0
+                     THEN COALESCE(d.BalanceCost, NULLIF(d.AverageCost, 0), NULLIF(d.NetCost, 0))
+                     ELSE w.Was END AS NUMERIC),
            CAST(CASE WHEN w.Phase = 0 THEN COALESCE(NULLIF(d.AverageCost, 0), NULLIF(d.NetCost, 0))
                      ELSE w.Fig END AS NUMERIC),
            CAST(CASE WHEN w.Phase = 0 THEN d.Quantity ELSE w.Qty END AS NUMERIC),

@@ -266,8 +266,9 @@ QString replacedFile(const QString &statement)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
-// Items per batch of an EACH_ITEMS statement: a few thousand card rows, well under a second.
-constexpr int kItemsPerBatch = 200;
+// Items per batch of an EACH_ITEMS statement: a hospital's card holds some fifty rows an item,
+// so a batch writes a few thousand, in well under a second.
+constexpr int kItemsPerBatch = 50;
 
 // How long a statement that changes a table's definition waits for the table before it gives
 // up and is tried again: meanwhile every workstation that wants the table waits behind it.

@@ -580,9 +580,9 @@ namespace
 std::atomic<TransactionWatch *> transactionWatch{nullptr};
 }
 
-void watchTransactions(TransactionWatch *watch)
+TransactionWatch *watchTransactions(TransactionWatch *watch)
 {
-    transactionWatch.store(watch);
+    return transactionWatch.exchange(watch);
 }
 
 void Connection::BeginTrans()

@@ -19,5 +19,6 @@ public:
     virtual void committing(Connection &conn) = 0;
 };
 
-// Watches every transaction of every connection from now on; null stops it.
-void watchTransactions(TransactionWatch *watch);
+// Watches every transaction of every connection from now on; null stops it. Gives the watch it
+// replaces.
+TransactionWatch *watchTransactions(TransactionWatch *watch);

@@ -190,6 +190,14 @@ TEST(SchemaTest, AnUpgradeOfTheCardHoldsUpNoWorkstation)
     Transaction held(*holder);
     holder->execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = Balance WHERE ItemID = '1'"));
 
+    // What the upgrade tells the log: nothing failed.
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QLatin1String(context.category) == QLatin1String("zevororoz.schema"))
+                logged << text;
+        });
     OtherWorkstation upgrading(db.setting(), [](Connection &c) {
         EXPECT_GT(SchemaRunner(c).upgrade(QStringLiteral(":/schema")), 0);
     });
@@ -214,5 +222,7 @@ TEST(SchemaTest, AnUpgradeOfTheCardHoldsUpNoWorkstation)
     }
     held.commit();
     EXPECT_EQ(upgrading.finish().toStdString(), "");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), "");
     EXPECT_TRUE(SchemaRunner(db.conn()).dueFiles(QStringLiteral(":/schema")).isEmpty());
 }

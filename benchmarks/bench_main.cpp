@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     QList<BenchRow> rows;
     for (const auto &part : {alertRows(), startupRows(), gridRows(), reportRows(), queryRows(),
                              listRows(), monitorRows(), postingRows(), purchasingRows(),
-                             settingsRows()})
+                             settingsRows(), upgradeRows()})
         rows += part;
     if (cli.isSet(only)) {
         const QRegularExpression pattern(cli.value(only),

@@ -96,6 +96,7 @@ QList<BenchRow> queryRows();
 QList<BenchRow> listRows();
 QList<BenchRow> monitorRows();
 QList<BenchRow> postingRows();
+QList<BenchRow> upgradeRows();
 QList<BenchRow> purchasingRows();
 QList<BenchRow> settingsRows();
 

@@ -1335,6 +1335,7 @@ TEST_F(StockValueTest, AnUpgradedCardIsStampedAsItsPostingsStampIt)
             SchemaRunner::splitStatements(script("084_card_folded_amount.sql"), conn().engine())
                 .at(1));
         runner.runScript(script("085_card_arrival_stamps.sql"));
+        runner.runScript(script("089_card_stamps_every_road.sql"));
         const QMap<qint64, double> upgraded = stamps();
         ASSERT_EQ(upgraded.keys(), posted.keys());
         for (auto it = posted.cbegin(); it != posted.cend(); ++it)
@@ -1343,8 +1344,175 @@ TEST_F(StockValueTest, AnUpgradedCardIsStampedAsItsPostingsStampIt)
         EXPECT_EQ(endValues(on(1, 0), on(31, 23)), closedMarch);
         // Stamped again, nothing moves.
         runner.runScript(script("085_card_arrival_stamps.sql"));
+        runner.runScript(script("089_card_stamps_every_road.sql"));
         EXPECT_EQ(stamps(), upgraded);
     }
+}
+
+// Every road a row can come by, under either setting, posted before its rows kept a stamp and
+// upgraded: each row is stamped, and says what it brought, as today's postings write the same
+// history. The ward ("3") and the warehouse ("1") hold pieces of their own first.
+TEST_F(StockValueTest, EveryRoadUpgradedIsStampedAsTodaysPostingsStampIt)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    const auto script = [](const char *name) {
+        QFile f(s(":/schema/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+        return QString::fromUtf8(f.readAll());
+    };
+    struct Row {
+        QVariant stamp, folded;
+    };
+    const auto card = [this]() {
+        QMap<qint64, Row> out;
+        for (Recordset rs = conn().query(
+                 s("SELECT StockCardID, BalanceCost, FoldedAmount FROM tbInvStockCard"));
+             !rs.isEOF(); rs.MoveNext())
+            out[rs.value("StockCardID").toLongLong()] = {rs.value("BalanceCost"),
+                                                         rs.value("FoldedAmount")};
+        return out;
+    };
+    const auto count = [this](const char *location, double counted, const QDateTime &when) {
+        CountEntry c;
+        c.LocationID = QLatin1String(location);
+        c.ItemID = s("912");
+        c.TransNum = s("C-1");
+        c.TransDate = when;
+        c.ManualCount = counted;
+        c.UserID = s("E2");
+        return saveCount(conn(), c).Saved;
+    };
+    const auto convert = [this](const QDateTime &when) {
+        ConversionSave save;
+        save.SourceItemID = s("911");
+        save.LocationID = s("1");
+        save.DocumentNumber = save.ProposedNumber = s("1");
+        save.TransDate = when;
+        save.TargetItemID = s("912");
+        save.Quantity = 1;
+        save.Received = 100;
+        save.UserID = s("E2");
+        return saveConversion(conn(), save).Refusal.isEmpty();
+    };
+    enum class Road {
+        Receipt,
+        Correction,
+        Count,
+        Transfer,
+        ReceiptBeforeTransfer,
+        Conversion,
+        Reversal,
+        AllLocations
+    };
+    const struct {
+        const char *what;
+        Road road;
+    } roads[] = {
+        {"receipts", Road::Receipt},
+        {"a receipt's correction", Road::Correction},
+        {"a count between receipts", Road::Count},
+        {"a transfer", Road::Transfer},
+        {"a receipt dated back before a transfer", Road::ReceiptBeforeTransfer},
+        {"a box converted into pieces", Road::Conversion},
+        {"a transfer reversed", Road::Reversal},
+        {"a receipt under switch 215", Road::AllLocations},
+    };
+    for (const auto &r : roads)
+        for (const bool isCanConvert : {true, false}) {
+            SCOPED_TRACE(std::string(r.what) + (isCanConvert ? ", own averages" : ", one average"));
+            reset(isCanConvert);
+            ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1)), 0);
+            ASSERT_NE(receive("3", "912", 10, 1, 200, 0, on(1, 9)), 0);
+            switch (r.road) {
+            case Road::Receipt:
+                ASSERT_NE(receive("1", "912", 10, 1, 300, 0, on(3)), 0);
+                ASSERT_NE(receive("3", "912", 5, 1, 100, 0, on(4)), 0);
+                break;
+            case Road::Correction: {
+                const qint64 last = receive("1", "912", 10, 1, 300, 0, on(3));
+                ASSERT_NE(last, 0);
+                ASSERT_NE(receive("1", "912", 4, 1, 120, last, on(4)), 0);
+                ASSERT_NE(receive("3", "912", 5, 1, 100, 0, on(5)), 0);
+                break;
+            }
+            case Road::Count:
+                ASSERT_NE(receive("1", "912", 10, 1, 300, 0, on(3)), 0);
+                ASSERT_TRUE(count("1", 15, on(4)));
+                ASSERT_NE(receive("1", "912", 5, 1, 100, 0, on(5)), 0);
+                break;
+            case Road::Transfer:
+                ASSERT_NE(transfer("1", "3", "912", 4, on(3)), 0);
+                ASSERT_NE(receive("3", "912", 5, 1, 100, 0, on(4)), 0);
+                break;
+            case Road::ReceiptBeforeTransfer:
+                ASSERT_NE(transfer("1", "3", "912", 4, on(3)), 0);
+                ASSERT_NE(receive("3", "912", 2, 1, 10, 0, on(4)), 0);
+                ASSERT_NE(receive("1", "912", 10, 1, 400, 0, on(2)), 0);
+                break;
+            case Road::Conversion:
+                ASSERT_NE(receive("1", "911", 1, 1, 300, 0, on(2)), 0);
+                ASSERT_TRUE(convert(on(3)));
+                ASSERT_NE(transfer("1", "3", "912", 20, on(4)), 0);
+                break;
+            case Road::Reversal: {
+                const qint64 moved = transfer("1", "3", "912", 4, on(3));
+                ASSERT_NE(moved, 0);
+                reversePostedTransaction(conn(), moved, s("E2"), s("1"), s("3"));
+                ASSERT_NE(receive("1", "912", 5, 1, 100, 0, on(5)), 0);
+                break;
+            }
+            case Road::AllLocations:
+                ASSERT_NE(receive("1", "912", 10, 1, 400, 0, on(3), true), 0);
+                ASSERT_NE(transfer("3", "1", "912", 2, on(4)), 0);
+                break;
+            }
+            const QMap<qint64, Row> posted = card();
+
+            // As a version before the stamps left the card, then upgraded: from before 085 (which
+            // the upgrade then records without running), and from after it. A receipt under
+            // switch 215 says so on its row from 086 on; one posted before cannot be told.
+            conn().execute(s("UPDATE tbInvStockCard SET BalanceCost = NULL, FoldedAmount = NULL"));
+            SchemaRunner runner(conn());
+            runner.runScript(SchemaRunner::splitStatements(script("081_card_balance_stamps.sql"),
+                                                           conn().engine())
+                                 .first());
+            runner.runScript(
+                SchemaRunner::splitStatements(script("084_card_folded_amount.sql"), conn().engine())
+                    .at(1));
+            const QMap<qint64, Row> old = card();
+            for (const bool had085 : {false, true}) {
+                SCOPED_TRACE(had085 ? "085 applied before" : "085 not applied");
+                // 085 ran before any row carried that mark.
+                if (had085 && isCanConvert && r.road == Road::AllLocations)
+                    continue;
+                for (auto it = old.cbegin(); it != old.cend(); ++it)
+                    conn().execute(s("UPDATE tbInvStockCard SET BalanceCost = :b, FoldedAmount = "
+                                     ":f WHERE StockCardID = :id"),
+                                   {{"b", it->stamp}, {"f", it->folded}, {"id", it.key()}});
+                if (had085)
+                    runner.runScript(script("085_card_arrival_stamps.sql"));
+                runner.runScript(script("089_card_stamps_every_road.sql"));
+                const QMap<qint64, Row> upgraded = card();
+                ASSERT_EQ(upgraded.keys(), posted.keys());
+                for (auto it = posted.cbegin(); it != posted.cend(); ++it) {
+                    const Row &now = upgraded.value(it.key());
+                    EXPECT_EQ(now.stamp.isNull(), it->stamp.isNull()) << "row " << it.key();
+                    EXPECT_NEAR(now.stamp.toDouble(), it->stamp.toDouble(), 1e-6)
+                        << "row " << it.key();
+                    EXPECT_EQ(now.folded.isNull(), it->folded.isNull())
+                        << "row " << it.key() << " " << now.folded.toString().toStdString()
+                        << " posted " << it->folded.toString().toStdString();
+                    EXPECT_NEAR(now.folded.toDouble(), it->folded.toDouble(), 1e-4)
+                        << "row " << it.key();
+                }
+                // Upgraded again, nothing moves.
+                runner.runScript(script("089_card_stamps_every_road.sql"));
+                for (auto it = upgraded.cbegin(); it != upgraded.cend(); ++it)
+                    EXPECT_EQ(card().value(it.key()).stamp, it->stamp) << "row " << it.key();
+            }
+        }
 }
 
 // An item arriving at a location that never held it, by a plain transfer line or by a

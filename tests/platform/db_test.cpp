@@ -1746,6 +1746,58 @@ TEST(SchemaRunnerTest, AnUpgradesIndexHoldsUpNoWritesToItsTable)
     EXPECT_EQ(db.conn().scalar(QStringLiteral("SELECT X FROM tbB")).toInt(), 2);
 }
 
+// An upgrade of a database in use commits a batch of items at a time: cut off half way (here by
+// a batch that fails), it keeps the batches done, and the next start goes on from there, with
+// neither the table's new column nor a batch done twice.
+TEST(SchemaRunnerTest, AnUpgradeCutOffBetweenBatchesIsFinishedByTheNextStart)
+{
+    TestDatabase db(TestDatabase::Empty);
+    SchemaFolder dir;
+    dir.write(QStringLiteral("001_first.sql"),
+              QStringLiteral("CREATE TABLE tbInvent (ItemID TEXT_CI NOT NULL, LocationID TEXT_CI "
+                             "NOT NULL); CREATE TABLE tbHits (ItemID TEXT_CI NOT NULL, Hits "
+                             "INTEGER NOT NULL, Mark TEXT NOT NULL); CREATE TABLE tbBroken (X "
+                             "INTEGER);"));
+    ASSERT_EQ(SchemaRunner(db.conn()).upgrade(dir.path()), 1);
+    const int items = 450;
+    {
+        Transaction tx(db.conn());
+        for (int n = 1; n <= items; ++n) {
+            const Params item{{QStringLiteral("i"), QStringLiteral("I%1").arg(n, 3, 10, QLatin1Char('0'))}};
+            for (const char *location : {"1", "3"})
+                db.conn().execute(QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID) "
+                                                 "VALUES (:i, '%1')")
+                                      .arg(QLatin1String(location)),
+                                  item);
+            db.conn().execute(
+                QStringLiteral("INSERT INTO tbHits (ItemID, Hits, Mark) VALUES (:i, 0, '')"), item);
+        }
+        db.conn().execute(QStringLiteral("INSERT INTO tbBroken (X) VALUES (1)"));
+        tx.commit();
+    }
+    // Item I400 cannot be written while tbBroken holds a row.
+    dir.write(QStringLiteral("002_second.sql"),
+              QStringLiteral("ALTER TABLE tbHits ADD COLUMN Seen INTEGER;\n"
+                             "EACH_ITEMS UPDATE tbHits SET Hits = Hits + 1, Seen = 1, Mark = CASE "
+                             "WHEN ItemID = 'I400' AND EXISTS (SELECT 1 FROM tbBroken) THEN NULL "
+                             "ELSE 'x' END WHERE ItemID >= :firstItem AND ItemID <= :lastItem;"));
+    EXPECT_THROW(SchemaRunner(db.conn()).upgrade(dir.path()), DbError);
+    EXPECT_EQ(SchemaRunner(db.conn()).appliedFiles().size(), 1);
+    const auto count = [&](const QString &where) {
+        return db.conn().scalar(QStringLiteral("SELECT COUNT(*) FROM tbHits WHERE ") + where).toInt();
+    };
+    const int done = count(QStringLiteral("Hits = 1"));
+    EXPECT_GT(done, 0);
+    EXPECT_LT(done, 400);
+    EXPECT_EQ(count(QStringLiteral("Hits = 0")), items - done);
+
+    db.conn().execute(QStringLiteral("DELETE FROM tbBroken"));
+    EXPECT_EQ(SchemaRunner(db.conn()).upgrade(dir.path()), 1);
+    EXPECT_EQ(count(QStringLiteral("Hits = 1 AND Seen = 1 AND Mark = 'x'")), items);
+    EXPECT_EQ(SchemaRunner(db.conn()).appliedFiles().size(), 2);
+    EXPECT_EQ(SchemaRunner(db.conn()).upgrade(dir.path()), 0);
+}
+
 TEST(SchemaRunnerTest, WithoutTheRightsToUpgradeTheDueFilesAreNamed)
 {
     if (!TestDatabase::onPostgres())

@@ -3,6 +3,7 @@
 #include "kits/conversion.h"
 #include "kits/kits.h"
 #include "platform/db/connection.h"
+#include "platform/db/transactionwatch.h"
 #include "pricing/locationprices.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
@@ -16,12 +17,16 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -870,6 +875,208 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
 // master's, which keep what they held the item at when its average moves), in the one order,
 // so neither deadlocks; the hospital's value changes by exactly what the two documents do, and
 // on hand by what they move. On SQLite the transaction's write lock makes the second wait.
+// Passes every transaction on to the watch it stands in front of (the books audit), and holds
+// one connection's transaction just after its `at`-th statement that takes a lock (a write, a
+// row or an advisory lock), before the statement after it or its commit, until released.
+class HoldingWatch : public TransactionWatch
+{
+public:
+    HoldingWatch() : m_inner(watchTransactions(this)) {}
+    ~HoldingWatch() override { watchTransactions(m_inner); }
+    HoldingWatch(const HoldingWatch &) = delete;
+    HoldingWatch &operator=(const HoldingWatch &) = delete;
+
+    void hold(const Connection *conn, int at)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_conn = conn;
+        m_at = at;
+        m_locks = 0;
+        m_due = m_reached = m_released = false;
+    }
+    // Whether the held transaction reached its hold; false once `ended` says it ended first.
+    bool reached(const std::function<bool()> &ended)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_reached) {
+            if (ended())
+                return false;
+            m_cv.wait_for(lock, std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_cv.notify_all();
+    }
+
+    void beginning(Connection &conn) override
+    {
+        if (m_inner)
+            m_inner->beginning(conn);
+    }
+    void running(Connection &conn, const QString &sql) override
+    {
+        if (m_inner)
+            m_inner->running(conn, sql);
+        holdIfDue(conn);
+        static const QRegularExpression locking(
+            s("^\\s*(INSERT|UPDATE|DELETE|WITH)\\b|\\bFOR\\s+UPDATE\\b|pg_advisory"),
+            QRegularExpression::CaseInsensitiveOption);
+        const std::lock_guard lock(m_mutex);
+        if (&conn == m_conn && locking.match(sql).hasMatch() && ++m_locks == m_at)
+            m_due = true;
+    }
+    void committing(Connection &conn) override
+    {
+        holdIfDue(conn);
+        if (m_inner)
+            m_inner->committing(conn);
+    }
+    void alone(Connection &conn, const QString &sql, const std::function<void()> &run) override
+    {
+        if (m_inner)
+            m_inner->alone(conn, sql, run);
+        else
+            run();
+    }
+    void told(Connection &conn, const char *what) override
+    {
+        if (m_inner)
+            m_inner->told(conn, what);
+    }
+
+private:
+    void holdIfDue(const Connection &conn)
+    {
+        std::unique_lock lock(m_mutex);
+        if (&conn != m_conn || !m_due)
+            return;
+        m_due = false;
+        m_reached = true;
+        m_cv.notify_all();
+        m_cv.wait(lock, [this] { return m_released; });
+    }
+
+    TransactionWatch *m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    const Connection *m_conn = nullptr;
+    int m_at = 0;
+    int m_locks = 0;
+    bool m_due = false;
+    bool m_reached = false;
+    bool m_released = false;
+};
+
+// On PostgreSQL two postings overlap at every lock the first takes: the first is held just
+// after each of its locks in turn while the second runs until it waits for one or ends, then
+// the first goes on. Each pair commits both, one having waited for the other, never a deadlock,
+// and the books move by exactly both documents.
+TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "a SQLite database has one writer at a time";
+    const std::unique_ptr<Connection> first = Connection::open(db.setting());
+    first->setCommandTimeout(30);
+    HoldingWatch holding;
+    int n = 0;
+    for (const Kind &a : kinds()) {
+        for (const Kind &b : kinds()) {
+            if (&a == &b)
+                continue;
+            for (int at = 1;; ++at) {
+                ++n;
+                SCOPED_TRACE(s("%1 held after its lock %2, then %3")
+                                 .arg(s(a.name))
+                                 .arg(at)
+                                 .arg(s(b.name))
+                                 .toStdString());
+                std::function<void(Connection &)> postA, postB;
+                try {
+                    Transaction items(c());
+                    makeItems(n);
+                    items.commit();
+                    postA = a.prepare(*this, n);
+                    postB = b.prepare(*this, n);
+                    const booksaudit::Unbalanced opening("the run's stock, set as its figures are "
+                                                         "worked from");
+                    Transaction stock(c());
+                    setStock(n);
+                    stock.commit();
+                } catch (const AppError &e) {
+                    ADD_FAILURE() << "not prepared: " << e.text().toStdString();
+                    break;
+                }
+                const double before = books(n);
+                std::map<std::string, double> expected = onHands(n);
+                for (const Kind *k : {&a, &b})
+                    for (const auto &[location, base, change] : k->moves)
+                        expected[(s(location) + s("/") + item(base, n)).toStdString()] += change;
+
+                holding.hold(first.get(), at);
+                QString failedA, failedB;
+                std::atomic<bool> endedA{false}, endedB{false};
+                std::thread postingA([&] {
+                    try {
+                        first->BeginTrans();
+                        postA(*first);
+                        first->CommitTrans();
+                    } catch (const AppError &e) {
+                        failedA = e.text();
+                        first->rollbackAll();
+                    }
+                    endedA = true;
+                });
+                const bool overlapped = holding.reached([&] { return endedA.load(); });
+                if (!overlapped) {
+                    postingA.join();
+                    holding.hold(nullptr, 0);
+                    try {
+                        postB(c());
+                    } catch (const AppError &e) {
+                        failedB = e.text();
+                    }
+                } else {
+                    std::atomic<qint64> session{0};
+                    std::thread postingB([&] {
+                        try {
+                            const std::unique_ptr<Connection> second =
+                                Connection::open(db.setting());
+                            second->setCommandTimeout(30);
+                            session = second->scalar(s("SELECT pg_backend_pid()")).toLongLong();
+                            postB(*second);
+                        } catch (const AppError &e) {
+                            failedB = e.text();
+                        }
+                        endedB = true;
+                    });
+                    // The second runs until it waits for a lock or ends.
+                    while (!endedB &&
+                           (session == 0 ||
+                            c().scalar(s("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT "
+                                         "granted"),
+                                       {{s("p"), session.load()}})
+                                    .toInt() == 0))
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    holding.release();
+                    postingA.join();
+                    postingB.join();
+                    holding.hold(nullptr, 0);
+                }
+                EXPECT_EQ(failedA.toStdString(), "");
+                EXPECT_EQ(failedB.toStdString(), "");
+                EXPECT_NEAR(books(n) - before, a.value + b.value, 1e-3);
+                EXPECT_EQ(onHands(n), expected);
+                if (!overlapped)
+                    break;
+            }
+        }
+    }
+}
+
 TEST_F(PostingPairsTest, EveryTwoKindsOfPostingWaitForEachOtherAndKeepTheBooks)
 {
     const std::unique_ptr<Connection> first = Connection::open(db.setting());

@@ -1,4 +1,5 @@
 #include "platform/db/schemarunner.h"
+#include "support/secondsession.h"
 #include "support/testdatabase.h"
 
 #include <QCryptographicHash>
@@ -166,4 +167,62 @@ TEST(SchemaTest, UpgradeStampsTheCardRowsWrittenBeforeTheirStamp)
         if (!k.expected.isNull())
             EXPECT_NEAR(stamp.toDouble(), k.expected.toDouble(), 1e-9);
     }
+}
+
+// On PostgreSQL an upgrade of the card from 083 on, while another workstation holds a card row
+// (its posting not yet committed), holds up no other workstation's card insert nor its read of
+// an item's last card row: each would give up after a second of waiting for a lock.
+TEST(SchemaTest, AnUpgradeOfTheCardHoldsUpNoWorkstation)
+{
+    if (!TestDatabase::onPostgres())
+        GTEST_SKIP() << "a SQLite database has one writer at a time";
+    TestDatabase db(TestDatabase::Empty);
+    ASSERT_GT(SchemaRunner(db.conn()).upgrade(QStringLiteral(":/schema"), 83), 0);
+    const QString insert = QStringLiteral(
+        "INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, SummaryCode, Quantity, "
+        "Balance, AverageCost) VALUES ('1', :i, :t, 'PU', 1, :b, 5)");
+    for (int n = 1; n <= 3; ++n)
+        for (const char *item : {"1", "2"})
+            db.conn().execute(insert, {{QStringLiteral("i"), QLatin1String(item)},
+                                       {QStringLiteral("t"), QDateTime(QDate(2026, 1, n), QTime(8, 0))},
+                                       {QStringLiteral("b"), n}});
+    const std::unique_ptr<Connection> holder = Connection::open(db.setting());
+    Transaction held(*holder);
+    holder->execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = Balance WHERE ItemID = '1'"));
+
+    // What the upgrade tells the log: nothing failed.
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QLatin1String(context.category) == QLatin1String("zevororoz.schema"))
+                logged << text;
+        });
+    OtherWorkstation upgrading(db.setting(), [](Connection &c) {
+        EXPECT_GT(SchemaRunner(c).upgrade(QStringLiteral(":/schema")), 0);
+    });
+    upgrading.waitUntilWaiting(db.conn());
+    const std::unique_ptr<Connection> workstation = Connection::open(db.setting());
+    workstation->execute(QStringLiteral("SET lock_timeout = 1000"));
+    for (int n = 4; n <= 8; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NO_THROW(workstation->execute(
+            insert, {{QStringLiteral("i"), QStringLiteral("2")},
+                     {QStringLiteral("t"), QDateTime(QDate(2026, 1, n), QTime(8, 0))},
+                     {QStringLiteral("b"), n}}));
+        int last = 0;
+        EXPECT_NO_THROW(
+            last = workstation
+                       ->scalar(QStringLiteral("SELECT Balance FROM tbInvStockCard WHERE ItemID = "
+                                               "'1' AND LocationID = '1' ORDER BY TransDate DESC, "
+                                               "StockCardID DESC LIMIT 1"))
+                       .toInt());
+        EXPECT_EQ(last, 3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    held.commit();
+    EXPECT_EQ(upgrading.finish().toStdString(), "");
+    qInstallMessageHandler(before);
+    EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), "");
+    EXPECT_TRUE(SchemaRunner(db.conn()).dueFiles(QStringLiteral(":/schema")).isEmpty());
 }

@@ -594,9 +594,9 @@ struct Connection::WrittenIn {
     const char *m_before;
 };
 
-void watchTransactions(TransactionWatch *watch)
+TransactionWatch *watchTransactions(TransactionWatch *watch)
 {
-    transactionWatch.store(watch);
+    return transactionWatch.exchange(watch);
 }
 
 void tellTransactionWatch(Connection &conn, const char *what)

@@ -6,6 +6,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QLoggingCategory>
@@ -26,6 +27,9 @@ constexpr qint64 kUpgradeLockKey = 0x5A45565343484D41;
 
 const QString kRecordTable = QStringLiteral("tbSchemaFile");
 const QString kOldVersionTable = QStringLiteral("tbSchemaVersion");
+// The steps of a file applied to a database in use that have committed, while the file is not
+// yet recorded as applied.
+const QString kStepTable = QStringLiteral("tbSchemaStep");
 
 // "012_name.sql" gives 12; a name not of that form, -1. Read by hand: every start reads every
 // name, and a pattern costs more to compile than the names to read.
@@ -125,47 +129,18 @@ struct SchemaRunner::Applied {
     }
 };
 
-void SchemaRunner::buildIndexesConcurrently(const QList<File> &due)
+void SchemaRunner::buildIndexConcurrently(const QString &name, const QString &statement)
 {
-    if (m_c.transactionDepth() > 0)
-        return;
-    const QString restore =
-        QStringLiteral("SET statement_timeout = %1").arg(qMax(0, m_c.commandTimeout()) * 1000);
-    const auto dropInvalid = [this](const QString &name) {
-        const QVariant valid =
-            m_c.scalar(QStringLiteral("SELECT i.indisvalid FROM pg_class c JOIN pg_index i ON "
-                                      "i.indexrelid = c.oid WHERE c.relname = :n AND "
-                                      "pg_table_is_visible(c.oid)"),
-                       {{QStringLiteral("n"), name}});
-        if (!valid.isNull() && !valid.toBool())
-            m_c.execute(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS ") + name);
-    };
-    m_c.execute(QStringLiteral("SET statement_timeout = 0"));
-    for (const File &f : due) {
-        for (const QString &stmt : engineStatements(QString::fromUtf8(f.text))) {
-            const std::optional<ConcurrentIndex> index = concurrentIndex(stmt);
-            if (!index)
-                continue;
-            // A build that failed half way leaves an index that serves nothing and that IF NOT
-            // EXISTS would take for built.
-            try {
-                dropInvalid(index->name);
-                m_c.execute(index->statement);
-                m_built.insert(index->name);
-            } catch (const DbError &e) {
-                // Its table or column comes with a file due, or the login may not build it:
-                // the file's own statement builds it, or says why not, inside the upgrade.
-                qCInfo(lcSchema).noquote()
-                    << QStringLiteral("Index %1 of %2 is built with its file: %3")
-                           .arg(index->name, f.name, e.text());
-                try {
-                    dropInvalid(index->name);
-                } catch (const DbError &) {
-                }
-            }
-        }
-    }
-    m_c.execute(restore);
+    // A build cut off half way leaves an index that serves nothing and that IF NOT EXISTS would
+    // take for built.
+    const QVariant valid =
+        m_c.scalar(QStringLiteral("SELECT i.indisvalid FROM pg_class c JOIN pg_index i ON "
+                                  "i.indexrelid = c.oid WHERE c.relname = :n AND "
+                                  "pg_table_is_visible(c.oid)"),
+                   {{QStringLiteral("n"), name}});
+    if (!valid.isNull() && !valid.toBool())
+        m_c.execute(QStringLiteral("DROP INDEX CONCURRENTLY IF EXISTS ") + name);
+    m_c.execute(statement);
 }
 
 QList<SchemaRunner::File> SchemaRunner::readFiles(const QString &folder)
@@ -270,6 +245,88 @@ const QString &sqliteOnly()
     return word;
 }
 
+const QString &eachItems()
+{
+    static const QString word = QStringLiteral("EACH_ITEMS");
+    return word;
+}
+
+bool isEachItems(const QString &statement)
+{
+    return statement.startsWith(eachItems()) && statement.size() > eachItems().size() &&
+           statement.at(eachItems().size()).isSpace();
+}
+
+// "REPLACES 085_name.sql": the file that holds it does that earlier file's work over, so a
+// database that has not had the earlier one yet records it without running it. Runs nothing.
+QString replacedFile(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral("^REPLACES\\s+([0-9]+_[A-Za-z0-9_]+\\.sql)$"));
+    const QRegularExpressionMatch m = re.match(statement.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+// Items per batch of an EACH_ITEMS statement: a hospital's card holds some fifty rows an item,
+// so a batch writes a few thousand, in well under a second.
+constexpr int kItemsPerBatch = 50;
+
+// How long a statement that changes a table's definition waits for the table before it gives
+// up and is tried again: meanwhile every workstation that wants the table waits behind it.
+constexpr int kLockWaitMs = 200;
+
+// The tables a file makes for its own use (CREATE TEMP TABLE), in lower case.
+QSet<QString> tempTables(const QStringList &statements)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+TEMP(?:ORARY)?\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
+                       "([A-Za-z_][A-Za-z0-9_]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> out;
+    for (const QString &stmt : statements)
+        if (const QRegularExpressionMatch m = re.match(stmt); m.hasMatch())
+            out.insert(m.captured(1).toLower());
+    return out;
+}
+
+// What a statement of a file run on a database in use does to other workstations.
+enum class StepKind {
+    // Runs with the statements around it in one transaction: it holds only rows it writes.
+    Together,
+    // Changes a table's definition, which takes the table from every workstation until its
+    // transaction ends: on its own, waiting a moment at most.
+    OnItsOwn,
+    // Builds an index of a table: concurrently on PostgreSQL.
+    Index,
+    // EACH_ITEMS: a transaction per batch.
+    Batches,
+};
+
+StepKind stepKind(const QString &statement, const QSet<QString> &temps)
+{
+    if (isEachItems(statement))
+        return StepKind::Batches;
+    static const QRegularExpression index(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
+                       "[A-Za-z_][A-Za-z0-9_]*\\s+ON\\s+([A-Za-z_][A-Za-z0-9_.]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = index.match(statement); m.hasMatch())
+        return temps.contains(m.captured(1).toLower()) ? StepKind::Together : StepKind::Index;
+    static const QRegularExpression definition(
+        QStringLiteral("^\\s*(?:(?:ALTER|DROP)\\s+(?:TABLE|INDEX|TRIGGER|VIEW)|CREATE\\s+(?:OR\\s+"
+                       "REPLACE\\s+)?(?:TRIGGER|VIEW))\\s+(?:IF\\s+EXISTS\\s+)?"
+                       "([A-Za-z_][A-Za-z0-9_.]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch m = definition.match(statement); m.hasMatch())
+        return temps.contains(m.captured(1).toLower()) ? StepKind::Together : StepKind::OnItsOwn;
+    return StepKind::Together;
+}
+
+// Whether a statement gave up waiting for a lock (and is worth trying again in a moment).
+bool gaveUpWaiting(const DbError &e)
+{
+    return e.code() == QLatin1String("55P03") || e.isContention();
+}
+
 // The engine a statement is marked for, by the word it begins with.
 std::optional<sqlread::Rules> markedRules(const QString &statement)
 {
@@ -339,12 +396,201 @@ QStringList SchemaRunner::engineStatements(const QString &script) const
 void SchemaRunner::runScript(const QString &script)
 {
     for (const QString &stmt : engineStatements(script)) {
-        if (!m_built.isEmpty())
-            if (const std::optional<ConcurrentIndex> index = concurrentIndex(stmt);
-                index && m_built.contains(index->name))
-                continue;
-        m_c.execute(stmt);
+        if (!replacedFile(stmt).isEmpty())
+            continue;
+        if (isEachItems(stmt)) {
+            const QString body = stmt.mid(eachItems().size()).trimmed();
+            for (QString after = runItemBatch(body, QString()); !after.isEmpty();
+                 after = runItemBatch(body, after)) {
+            }
+        } else
+            m_c.execute(stmt);
     }
+}
+
+QString SchemaRunner::runItemBatch(const QString &statement, const QString &after)
+{
+    const QString batch =
+        QStringLiteral("SELECT MIN(b.ItemID) AS FirstItem, MAX(b.ItemID) AS LastItem FROM (SELECT "
+                       "ItemID FROM tbInvent%1 GROUP BY ItemID ORDER BY ItemID LIMIT %2) b")
+            .arg(after.isEmpty() ? QString() : QStringLiteral(" WHERE ItemID > :after"))
+            .arg(kItemsPerBatch);
+    const Recordset rs = after.isEmpty()
+                             ? m_c.query(batch)
+                             : m_c.query(batch, {{QStringLiteral("after"), after}});
+    if (rs.isEOF() || rs.isNull(QStringLiteral("LastItem")))
+        return {};
+    const QString last = rs.text(QStringLiteral("LastItem"));
+    m_c.execute(statement, {{QStringLiteral("firstItem"), rs.text(QStringLiteral("FirstItem"))},
+                            {QStringLiteral("lastItem"), last}});
+    return last;
+}
+
+struct SchemaRunner::Step {
+    StepKind kind = StepKind::Together;
+    QStringList statements;
+};
+
+bool SchemaRunner::applyInSteps(const File &f)
+{
+    QStringList statements = engineStatements(QString::fromUtf8(f.text));
+    statements.removeIf([](const QString &stmt) { return !replacedFile(stmt).isEmpty(); });
+    if (m_replaced.contains(f.name))
+        statements.clear();
+    const QSet<QString> temps = tempTables(statements);
+    QList<Step> steps;
+    for (const QString &stmt : statements) {
+        StepKind kind = stepKind(stmt, temps);
+        // SQLite changes a definition without rewriting the table, and has one writer at a
+        // time either way: only batches commit on their own there.
+        if (!m_c.isPostgres() && kind != StepKind::Batches)
+            kind = StepKind::Together;
+        if (kind == StepKind::Together && !steps.isEmpty() &&
+            steps.last().kind == StepKind::Together)
+            steps.last().statements << stmt;
+        else
+            steps.append({kind, {stmt}});
+    }
+
+    struct Progress {
+        bool done = false;
+        QString lastItem;
+    };
+    enum class Outcome { Ran, DoneAlready, FileRecorded };
+    const QString file = QStringLiteral("f");
+    // Runs `work` in a transaction of its own, unless the step or the whole file is done
+    // already (another workstation's upgrade, or this one's before it was cut off). A statement
+    // that gave up waiting for its table, or for another workstation, is tried again shortly.
+    const auto inTransaction = [&](int step, bool waitAMoment,
+                                   const std::function<void(const Progress &)> &work) {
+        for (int attempt = 1;; ++attempt) {
+            try {
+                Transaction tx(m_c);
+                if (m_c.isPostgres()) {
+                    // A batch or a fill that runs longer than a workstation's statement may is
+                    // not cut off.
+                    m_c.execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+                    if (waitAMoment)
+                        m_c.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(kLockWaitMs));
+                }
+                if (m_c.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + kRecordTable +
+                                   QStringLiteral(" WHERE FileName = :f"),
+                               {{file, f.name}}, 0)
+                        .toInt() > 0)
+                    return Outcome::FileRecorded;
+                Progress progress;
+                if (step >= 0) {
+                    const Recordset rs = m_c.query(
+                        QStringLiteral("SELECT LastItem, Done FROM ") + kStepTable +
+                            QStringLiteral(" WHERE FileName = :f AND Step = :s"),
+                        {{file, f.name}, {QStringLiteral("s"), step}});
+                    if (!rs.isEOF()) {
+                        progress.done = rs.integer(QStringLiteral("Done")) != 0;
+                        progress.lastItem = rs.text(QStringLiteral("LastItem"));
+                    }
+                    if (progress.done)
+                        return Outcome::DoneAlready;
+                }
+                work(progress);
+                tx.commit();
+                // SQLite has one writer, and a workstation waiting for it looks again only every
+                // tenth of a second or so: every half second the upgrade leaves it that long.
+                if (!m_c.isPostgres() && m_sinceYield.elapsed() >= 500) {
+                    QThread::msleep(120);
+                    m_sinceYield.restart();
+                }
+                return Outcome::Ran;
+            } catch (const DbError &e) {
+                if (!gaveUpWaiting(e))
+                    throw;
+                if (attempt % 25 == 0)
+                    qCInfo(lcSchema).noquote()
+                        << QStringLiteral("Schema file %1 waits for other workstations (%2 tries).")
+                               .arg(f.name)
+                               .arg(attempt);
+                QThread::msleep(std::min(50 * attempt, 1000));
+            }
+        }
+    };
+    const auto recordFile = [&] {
+        m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
+                        QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
+                                       "VALUES (:name, :number, :checksum, :on)"),
+                    {{QStringLiteral("name"), f.name},
+                     {QStringLiteral("number"), f.number},
+                     {QStringLiteral("checksum"), f.checksum},
+                     {QStringLiteral("on"), appliedOn()}});
+        m_c.execute(QStringLiteral("DELETE FROM ") + kStepTable +
+                        QStringLiteral(" WHERE FileName = :f"),
+                    {{file, f.name}});
+    };
+    const auto record = [&](int step, const QString &lastItem, bool done) {
+        const Params key{{file, f.name}, {QStringLiteral("s"), step}};
+        m_c.execute(QStringLiteral("DELETE FROM ") + kStepTable +
+                        QStringLiteral(" WHERE FileName = :f AND Step = :s"),
+                    key);
+        Params values = key;
+        values.insert(QStringLiteral("last"), lastItem.isEmpty() ? QVariant() : QVariant(lastItem));
+        values.insert(QStringLiteral("done"), done ? 1 : 0);
+        m_c.execute(QStringLiteral("INSERT INTO ") + kStepTable +
+                        QStringLiteral(" (FileName, Step, LastItem, Done) VALUES (:f, :s, :last, "
+                                       ":done)"),
+                    values);
+    };
+
+    for (int i = 0; i < steps.size(); ++i) {
+        const Step &step = steps.at(i);
+        Outcome outcome = Outcome::Ran;
+        switch (step.kind) {
+        case StepKind::Together:
+        case StepKind::OnItsOwn:
+            outcome = inTransaction(i, step.kind == StepKind::OnItsOwn, [&](const Progress &) {
+                for (const QString &stmt : step.statements)
+                    m_c.execute(stmt);
+                // The file's last step records it with it.
+                if (i == steps.size() - 1)
+                    recordFile();
+                else
+                    record(i, {}, true);
+            });
+            if (outcome == Outcome::Ran && i == steps.size() - 1)
+                return true;
+            break;
+        case StepKind::Index: {
+            // Outside a transaction; the session's lock keeps other upgrades out meanwhile.
+            outcome = inTransaction(i, false, [](const Progress &) {});
+            if (outcome != Outcome::Ran)
+                break;
+            const std::optional<ConcurrentIndex> index = concurrentIndex(step.statements.first());
+            m_c.execute(QStringLiteral("SET statement_timeout = 0"));
+            try {
+                buildIndexConcurrently(index->name, index->statement);
+            } catch (const DbError &) {
+                m_c.execute(QStringLiteral("SET statement_timeout = %1")
+                                .arg(qMax(0, m_c.commandTimeout()) * 1000));
+                throw;
+            }
+            m_c.execute(QStringLiteral("SET statement_timeout = %1")
+                            .arg(qMax(0, m_c.commandTimeout()) * 1000));
+            outcome = inTransaction(i, false, [&](const Progress &) { record(i, {}, true); });
+            break;
+        }
+        case StepKind::Batches: {
+            const QString body = step.statements.first().mid(eachItems().size()).trimmed();
+            bool finished = false;
+            while (!finished && outcome == Outcome::Ran)
+                outcome = inTransaction(i, false, [&](const Progress &progress) {
+                    const QString last = runItemBatch(body, progress.lastItem);
+                    finished = last.isEmpty();
+                    record(i, finished ? progress.lastItem : last, finished);
+                });
+            break;
+        }
+        }
+        if (outcome == Outcome::FileRecorded)
+            return false;
+    }
+    return inTransaction(-1, false, [&](const Progress &) { recordFile(); }) == Outcome::Ran;
 }
 
 SchemaRunner::Applied SchemaRunner::readApplied()
@@ -462,18 +708,77 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
     if (due.isEmpty())
         return 0;
 
+    // A login that may not change the tables is told which files are due and who can apply them.
+    const auto notAllowed = [this](const DbError &e, const QList<File> &due) {
+        QStringList names;
+        for (const File &f : due)
+            names << f.name;
+        const QString login =
+            m_c.userName().isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(m_c.userName());
+        return DbError(
+            QStringLiteral(
+                "The database must be upgraded before this version of the program can use it. "
+                "Not applied yet: %1.\n\nThe database login%2 of this workstation may not "
+                "change the tables (%3). An administrator whose database login may change the "
+                "tables must start the program once; after that this workstation starts as "
+                "usual.")
+                .arg(names.join(QStringLiteral(", ")), login, dberror::reason(e)),
+            e.code());
+    };
+
     int count = 0;
-    // On a PostgreSQL database in use the upgrade's indexes are built first, each without
-    // holding up other workstations' writes to its table; under the session's lock, so that a
-    // second workstation starting meanwhile waits for the whole upgrade.
-    std::optional<SessionLock> building;
-    if (m_c.isPostgres() && !applied.isNew()) {
-        building.emplace(m_c);
-        applied = readApplied();
-        due = dueOf(applied);
-        if (due.isEmpty())
-            return 0;
-        buildIndexesConcurrently(due);
+    // Files that a later file due does the work of over.
+    const auto replacedBy = [this](const QList<File> &due) {
+        QSet<QString> out;
+        for (const File &f : due)
+            for (const QString &stmt : engineStatements(QString::fromUtf8(f.text)))
+                if (const QString name = replacedFile(stmt); !name.isEmpty())
+                    out.insert(name);
+        return out;
+    };
+    if (!applied.isNew()) {
+        // A database in use: under the session's lock on PostgreSQL, so that a second
+        // workstation starting meanwhile waits for the whole upgrade; on SQLite each step checks
+        // under the write lock whether another workstation did it meanwhile.
+        std::optional<SessionLock> upgrading;
+        try {
+            if (m_c.isPostgres()) {
+                upgrading.emplace(m_c);
+                applied = readApplied();
+                due = dueOf(applied);
+                if (due.isEmpty())
+                    return 0;
+            }
+            m_replaced = replacedBy(due);
+            m_sinceYield.start();
+            {
+                Transaction tx(m_c);
+                applied = readApplied();
+                prepareDatabase(applied, files);
+                m_c.execute(translate(
+                    QStringLiteral("CREATE TABLE IF NOT EXISTS ") + kStepTable +
+                    QStringLiteral(" (FileName TEXT NOT NULL, Step INTEGER NOT NULL, LastItem "
+                                   "TEXT_CI, Done SMALLINT NOT NULL, PRIMARY KEY (FileName, "
+                                   "Step))")));
+                tx.commit();
+            }
+            for (const File &f : due) {
+                try {
+                    if (applyInSteps(f))
+                        ++count;
+                } catch (const DbError &e) {
+                    if (e.isPermissionDenied())
+                        throw;
+                    throw DbError(QStringLiteral("Schema file %1: %2").arg(f.name, e.text()),
+                                  e.code());
+                }
+            }
+        } catch (const DbError &e) {
+            if (!e.isPermissionDenied())
+                throw;
+            throw notAllowed(e, due);
+        }
+        return count;
     }
     try {
         // BEGIN IMMEDIATE takes SQLite's write lock; PostgreSQL holds an advisory lock to the
@@ -494,10 +799,12 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
             return 0;
         }
         prepareDatabase(applied, files);
+        m_replaced = replacedBy(due);
         for (const File &f : due) {
             try {
                 Transaction step(m_c);
-                runScript(QString::fromUtf8(f.text));
+                if (!m_replaced.contains(f.name))
+                    runScript(QString::fromUtf8(f.text));
                 m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
                                 QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
                                                "VALUES (:name, :number, :checksum, :on)"),
@@ -520,20 +827,7 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
     } catch (const DbError &e) {
         if (!e.isPermissionDenied())
             throw;
-        QStringList names;
-        for (const File &f : due)
-            names << f.name;
-        const QString login =
-            m_c.userName().isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(m_c.userName());
-        throw DbError(
-            QStringLiteral(
-                "The database must be upgraded before this version of the program can use it. "
-                "Not applied yet: %1.\n\nThe database login%2 of this workstation may not "
-                "change the tables (%3). An administrator whose database login may change the "
-                "tables must start the program once; after that this workstation starts as "
-                "usual.")
-                .arg(names.join(QStringLiteral(", ")), login, dberror::reason(e)),
-            e.code());
+        throw notAllowed(e, due);
     }
     return count;
 }

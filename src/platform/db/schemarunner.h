@@ -2,6 +2,7 @@
 
 #include "platform/db/connection.h"
 
+#include <QElapsedTimer>
 #include <QSet>
 #include <QStringList>
 
@@ -25,7 +26,19 @@
 //   BLOB       binary data (PostgreSQL bytea)
 // A statement that begins with POSTGRES_ONLY runs on PostgreSQL alone (an index only its
 // planner can use), one that begins with SQLITE_ONLY on SQLite alone (data written in a form only
-// one engine has).
+// one engine has). One that begins with EACH_ITEMS runs once for each batch of the items of
+// tbInvent, in item order, with :firstItem and :lastItem naming the batch's first and last.
+// "REPLACES 085_name.sql" says that the file does the work of that earlier one over: where both
+// are due, the earlier one is recorded as applied without being run.
+//
+// A database in use is upgraded in steps, so that no other workstation waits for more than a
+// moment: each statement that changes a table's definition (ALTER, DROP, a trigger) runs in a
+// transaction of its own, waiting a moment at most for its table and trying again later; an
+// index of a table is built without holding up writes to it (on PostgreSQL concurrently); each
+// batch of an EACH_ITEMS statement commits on its own; the other statements between them run
+// together in one transaction. Each step is recorded as it commits (tbSchemaStep), so an upgrade
+// cut off between steps goes on from there at the next start, and the file is recorded as
+// applied once its last step is done. A new database is made in one transaction.
 class SchemaRunner
 {
 public:
@@ -66,15 +79,22 @@ private:
     class SessionLock;
     // The statements of a script this engine runs, their engine's mark taken off.
     QStringList engineStatements(const QString &script) const;
-    // PostgreSQL, outside a transaction: builds the indexes the due files make, each without
-    // holding up writes to its table; one it cannot build yet is left to its file.
-    void buildIndexesConcurrently(const QList<File> &due);
+    struct Step;
+    // Applies a file to a database in use, step by step (see above); false when another
+    // workstation recorded it meanwhile.
+    bool applyInSteps(const File &f);
+    // Runs the body of an EACH_ITEMS statement for the next batch of items after `after` (empty:
+    // from the first); gives the batch's last item, empty when no item was left.
+    QString runItemBatch(const QString &statement, const QString &after);
+    // PostgreSQL, outside a transaction: builds an index without holding up writes to its table.
+    void buildIndexConcurrently(const QString &name, const QString &statement);
     static QList<File> readFiles(const QString &folder);
     Applied readApplied();
     void prepareDatabase(const Applied &applied, const QList<File> &files);
 
     Connection &m_c;
-    // The indexes buildIndexesConcurrently built, by name in lower case: their files' own
-    // statements are not run again.
-    QSet<QString> m_built;
+    // The due files that a later due file does the work of over (REPLACES): recorded, not run.
+    QSet<QString> m_replaced;
+    // Since the upgrade of a SQLite database last left other workstations a moment to write.
+    QElapsedTimer m_sinceYield;
 };

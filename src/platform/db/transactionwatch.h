@@ -34,8 +34,9 @@ public:
     }
 };
 
-// Watches every transaction of every connection from now on; null stops it.
-void watchTransactions(TransactionWatch *watch);
+// Watches every transaction of every connection from now on; null stops it. Gives the watch it
+// replaces.
+TransactionWatch *watchTransactions(TransactionWatch *watch);
 // Tells the watch, if any, what the transaction under way on `conn` is for, where that decides
 // what it may write: "recount", the balance recomputation mending on hand to its card.
 void tellTransactionWatch(Connection &conn, const char *what);

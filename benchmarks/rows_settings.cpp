@@ -34,12 +34,13 @@ void bareChange(Connection &conn, bool on)
                        "m.AverageCost FROM tbInvMaster m WHERE m.ItemID = tbInvent.ItemID AND "
                        "tbInvent.AverageCost IS DISTINCT FROM m.AverageCost"));
     else
-        conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, AverageCost = v.Val "
-                       "* 1.0 / v.Held FROM (SELECT i.ItemID, SUM(i.OnHand * COALESCE(c.AverageCost, "
-                       "0)) AS Val, SUM(i.OnHand) AS Held FROM tbInvent i JOIN vwInvStockCost c "
-                       "ON c.LocationID = i.LocationID AND c.ItemID = i.ItemID WHERE i.OnHand <> "
-                       "0 GROUP BY i.ItemID) v WHERE tbInvMaster.ItemID = v.ItemID AND v.Held <> "
-                       "0 AND v.Val * 1.0 / v.Held >= 0"));
+        conn.execute(
+            s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, AverageCost = v.Val "
+              "* 1.0 / v.Held FROM (SELECT i.ItemID, SUM(i.OnHand * COALESCE(c.AverageCost, "
+              "0)) AS Val, SUM(i.OnHand) AS Held FROM tbInvent i JOIN vwInvStockCost c "
+              "ON c.LocationID = i.LocationID AND c.ItemID = i.ItemID WHERE i.OnHand <> "
+              "0 GROUP BY i.ItemID) v WHERE tbInvMaster.ItemID = v.ItemID AND v.Held <> "
+              "0 AND v.Val * 1.0 / v.Held >= 0"));
     conn.execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :c"), {{s("c"), on ? 1 : 0}});
 }
 

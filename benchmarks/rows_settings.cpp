@@ -26,20 +26,21 @@ QString booksValue(Connection &conn)
                            'f', 0);
 }
 
-// The bare statements of one change to `on`.
+// The bare statements of one change to `on`: the rows whose average moves, written once.
 void bareChange(Connection &conn, bool on)
 {
     if (on)
-        conn.execute(s("UPDATE tbInvent SET RowVersion = tbInvent.RowVersion + 1, AverageCost = "
-                       "m.AverageCost FROM tbInvMaster m WHERE m.ItemID = tbInvent.ItemID AND "
-                       "tbInvent.AverageCost IS DISTINCT FROM m.AverageCost"));
+        conn.execute(s("UPDATE tbInvent SET AverageCost = m.AverageCost FROM tbInvMaster m WHERE "
+                       "m.ItemID = tbInvent.ItemID AND tbInvent.AverageCost IS DISTINCT FROM "
+                       "m.AverageCost"));
     else
-        conn.execute(s("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, AverageCost = v.Val "
-                       "* 1.0 / v.Held FROM (SELECT i.ItemID, SUM(i.OnHand * COALESCE(c.AverageCost, "
-                       "0)) AS Val, SUM(i.OnHand) AS Held FROM tbInvent i JOIN vwInvStockCost c "
-                       "ON c.LocationID = i.LocationID AND c.ItemID = i.ItemID WHERE i.OnHand <> "
-                       "0 GROUP BY i.ItemID) v WHERE tbInvMaster.ItemID = v.ItemID AND v.Held <> "
-                       "0 AND v.Val * 1.0 / v.Held >= 0"));
+        conn.execute(s("WITH v AS MATERIALIZED (SELECT i.ItemID, SUM(i.OnHand * "
+                       "COALESCE(c.AverageCost, 0)) * 1.0 / SUM(i.OnHand) AS Cost FROM tbInvent "
+                       "i JOIN vwInvStockCost c ON c.LocationID = i.LocationID AND c.ItemID = "
+                       "i.ItemID WHERE i.OnHand <> 0 GROUP BY i.ItemID HAVING SUM(i.OnHand) <> "
+                       "0) UPDATE tbInvMaster SET AverageCost = v.Cost FROM v WHERE "
+                       "tbInvMaster.ItemID = v.ItemID AND v.Cost >= 0 AND "
+                       "tbInvMaster.AverageCost IS DISTINCT FROM v.Cost"));
     conn.execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :c"), {{s("c"), on ? 1 : 0}});
 }
 

@@ -447,20 +447,18 @@ QVariant rrSellingPrice(double cost, const QVariant &markUp, double packing,
 namespace
 {
 
-// The price the posting gives an item from `cost` and its row of a query holding Packing, the
-// mark-up column, HighLimit and ItemClassificationID: the government rule or the variant.
 // A line's basis where prices follow the average, as an SQL expression over tbInvRRDetails'
-// columns (`alias` with its dot, or empty): the average the posting stored on it, or where that
-// is 0 (an item held at nothing, or received only into the ADS stock) the line's own cost a
-// unit; NULL where that is nothing too. A price is never computed from an average of 0.
-QString lineAverageBasis(const QString &alias)
+// columns: the average the posting stored on it, or where that is 0 (an item held at nothing,
+// or received only into the ADS stock) the line's own cost a unit; NULL where that is nothing
+// too. A price is never computed from an average of 0.
+QString lineAverageBasis()
 {
-    return s("CASE WHEN COALESCE(%1AverageCost, 0) > 0 THEN %1AverageCost WHEN "
-             "COALESCE(%1Quantity, 0) > 0 AND COALESCE(%1TotalNetCost, 0) > 0 THEN "
-             "%1TotalNetCost * 1.0 / %1Quantity END")
-        .arg(alias);
+    return s("CASE WHEN COALESCE(AverageCost, 0) > 0 THEN AverageCost WHEN COALESCE(Quantity, 0) "
+             "> 0 AND COALESCE(TotalNetCost, 0) > 0 THEN TotalNetCost * 1.0 / Quantity END");
 }
 
+// The price the posting gives an item from `cost` and its row of a query holding Packing, the
+// mark-up column, HighLimit and ItemClassificationID: the government rule or the variant.
 QVariant postedSellingPrice(const Recordset &rows, double cost, const char *markUpColumn,
                             const ReceivingPostSettings &st)
 {
@@ -516,7 +514,7 @@ void logPriceChangesFromRR(Connection &conn, qint64 recordNumber, const Receivin
           "h.RecordNumber = a.RecordNumber "
           "LEFT JOIN tbInvent i ON i.ItemID = a.ItemID AND i.LocationID = h.LocationID LEFT JOIN "
           "tbInvMaster m ON m.ItemID = a.ItemID ORDER BY a.ItemID")
-            .arg(lineAverageBasis(QString())),
+            .arg(lineAverageBasis()),
         {{s("r"), recordNumber}});
     for (; !rows.isEOF(); rows.MoveNext()) {
         const QString item = rows.text(s("ItemID"));
@@ -562,8 +560,7 @@ void logPriceChangesFromRR(Connection &conn, qint64 recordNumber, const Receivin
 void updateSellingPricesFromRR(Connection &conn, qint64 recordNumber,
                                const ReceivingPostSettings &st)
 {
-    const QString basis =
-        st.isListCost || st.governmentRules ? s("ListCost") : lineAverageBasis(QString());
+    const QString basis = st.isListCost || st.governmentRules ? s("ListCost") : lineAverageBasis();
     // Each flagged item's rows at every location that takes price updates, with the item's
     // cost from its lines (the largest) and its packing. An item with no cost to price from
     // keeps its prices.

@@ -598,7 +598,8 @@ std::pair<double, double> cardCosts(const PostLine &l, const ReceivingPostSettin
     const double divisor = l.vatInclusive && flag ? 1 + l.VAT / 100 : 1;
     // Goods a correction takes back leave: its figures carry their sign, as its net ones do.
     const double sign = l.Quantity < 0 ? -1 : 1;
-    return {sign * std::abs(l.GrossAmount / divisor), sign * std::abs(l.TotalGrossAmount / divisor)};
+    return {sign * std::abs(l.GrossAmount / divisor),
+            sign * std::abs(l.TotalGrossAmount / divisor)};
 }
 
 // Posts a receipt's lines and hands them back as posting read them. Switch 215's revaluation

@@ -327,9 +327,9 @@ TEST_F(KitAssemblyTest, KitsCarryTheirCostAtTheirLocation)
         stock("4", "903", 15);
         stock("4", "901", 0);
         for (const auto &[item, cost] : {std::pair{"902", c.padCost}, {"903", c.sutureCost}})
-            conn().execute(QStringLiteral("UPDATE tbInvent SET AverageCost = :c WHERE ItemID = :i"),
-                           {{"c", cost == 0 ? QVariant() : QVariant(cost)},
-                            {"i", QLatin1String(item)}});
+            conn().execute(
+                QStringLiteral("UPDATE tbInvent SET AverageCost = :c WHERE ItemID = :i"),
+                {{"c", cost == 0 ? QVariant() : QVariant(cost)}, {"i", QLatin1String(item)}});
         ASSERT_TRUE(sp_inv_AssembleKit(conn(), "4", "1", 5, "ADMIN"));
         EXPECT_NEAR(averageCost("901"), c.kitCost, 1e-9);
         EXPECT_NEAR(conn()

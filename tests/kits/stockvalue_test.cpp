@@ -667,9 +667,10 @@ TEST_F(StockValueTest, AKitNothingCanReplaceIsRefusedOnEveryRoad)
 }
 
 // The stock cost rule is read one way: IsCanConvert counts when it is not 0, a location average
-// of 0 is a figure (goods that cost nothing) and none kept (NULL) is valued at the master's; a count's change is stored at that cost
-// (the correction report prints the difference at it) and so is its card row; the monitoring
-// values stock that came in by transfer at the location's average, not the transfer's cost.
+// of 0 is a figure (goods that cost nothing) and none kept (NULL) is valued at the master's; a
+// count's change is stored at that cost (the correction report prints the difference at it) and so
+// is its card row; the monitoring values stock that came in by transfer at the location's average,
+// not the transfer's cost.
 TEST_F(StockValueTest, EveryValueOfLocationStockFollowsOneRule)
 {
     const struct {
@@ -2110,11 +2111,11 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 if (const qint64 r =
                         receive(loc, item, qty, packing, total, 0, when, allLocations)) {
                     receipts << Posted{r, loc, item, qty, total, packing};
-                    expected = total + settled(allLocations
-                                                   ? std::pair{std::max(stock.first, -pieces),
-                                                               stock.second}
-                                                   : stock,
-                                               total / pieces);
+                    expected = total +
+                               settled(allLocations
+                                           ? std::pair{std::max(stock.first, -pieces), stock.second}
+                                           : stock,
+                                       total / pieces);
                     for (const auto &[l, was] : owing)
                         expected += std::min(onHandAt(l, item), 0.0) * (heldAt(l, item) - was);
                 }

@@ -1,4 +1,5 @@
 #include "core/statuschecks.h"
+#include "core/windowqueries.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
@@ -529,6 +530,50 @@ TEST_F(ReceivingTest, APostingFollowsTheSettingsTheDatabaseHoldsWhenItPosts)
                     k.ward, kSixPlaces);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), 20);
     }
+}
+
+// "Can Convert" unticked, a receipt posted under one average, then ticked again: neither save
+// of the setting moves the books, only the receipt does (by its 300.00). The store holds 280 of
+// A at its own 2.315 and the ward 100 at its own 2.00 (848.20); the master's 2.50 is stale.
+TEST_F(ReceivingTest, CanConvertTickedOffAndOnAroundAReceiptMovesOnlyTheReceiptsValue)
+{
+    constexpr double kSixPlaces = 1e-6;
+    const auto books = [this] {
+        return c()
+            .scalar(s("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost "
+                      "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = "
+                      "'A'"))
+            .toDouble();
+    };
+    const auto tick = [this](bool on) {
+        systemsettings::Values loaded, shown;
+        loaded.hospital.IsCanConvert = !on;
+        shown.hospital.IsCanConvert = on;
+        systemsettings::save(c(), systemsettings::read(c()), loaded, shown);
+    };
+    storeCanConvert(true);
+    c().execute(s("UPDATE tbInvMaster SET AverageCost = 2.5 WHERE ItemID = 'A'"));
+    c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN 280 WHEN '02' THEN "
+                  "100 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' THEN 2.315 WHEN '02' "
+                  "THEN 2 END WHERE ItemID = 'A'"));
+    c().execute(s("DELETE FROM tbInvStockCard"));
+    ASSERT_NEAR(books(), 848.2, 1e-6);
+
+    tick(false);
+    EXPECT_NEAR(books(), 848.2, 1e-3);
+    EXPECT_NEAR(master("AverageCost", "A").toDouble(), 848.2 / 380, kSixPlaces);
+
+    ReceivingDocument d = receiptOfThirtyA();
+    d.lines = {line("A", "L1", 100, 1, 300)};
+    ASSERT_EQ(postReceiving(c(), save(d), posting()), ReceivingPostResult::Posted);
+    // One average: (848.20 + 300.00) / 480.
+    EXPECT_NEAR(books(), 1148.2, 1e-3);
+    EXPECT_NEAR(master("AverageCost", "A").toDouble(), 1148.2 / 480, kSixPlaces);
+
+    tick(true);
+    EXPECT_NEAR(books(), 1148.2, 1e-3);
+    EXPECT_NEAR(master("AverageCost", "A").toDouble(), 1148.2 / 480, kSixPlaces);
+    EXPECT_NEAR(stock("AverageCost", "A"), 1148.2 / 480, kSixPlaces);
 }
 
 // Under switch 215 units owed never price the fold: a receipt first settles what its location

@@ -93,8 +93,7 @@ double masterAverage(const HospitalStock &hospital, double onHand, double held, 
                            hospital.master);
 }
 
-double revaluedAverage(const HospitalStock &hospital, double onHand, double quantity,
-                       double total)
+double revaluedAverage(const HospitalStock &hospital, double onHand, double quantity, double total)
 {
     const double settled = quantity > 0 && onHand < 0 ? std::min(quantity, -onHand) : 0.0;
     const double left = quantity - settled;

@@ -64,8 +64,7 @@ double masterAverage(const HospitalStock &hospital, double onHand, double held, 
 // own cost, and what is left of them folds with the units held at locations above zero (at
 // their value over those units); with nothing left over, those units keep what they are held
 // at, and with none held the goods bring their own cost (none at all: the master's stands).
-double revaluedAverage(const HospitalStock &hospital, double onHand, double quantity,
-                       double total);
+double revaluedAverage(const HospitalStock &hospital, double onHand, double quantity, double total);
 // The hospital's value and on hand of an item as SQL expressions, `itemSql` naming the item.
 QString hospitalValueSql(const QString &itemSql);
 QString hospitalOnHandSql(const QString &itemSql);

@@ -152,3 +152,29 @@ WHERE walk.Phase = 0 AND walk.Id = tbInvStockCard.StockCardID AND walk.Cost IS N
        OR tbInvStockCard.FoldedAmount IS NULL AND walk.Folds = 1
           AND ABS(tbInvStockCard.Balance - tbInvStockCard.Quantity
                   - COALESCE(walk.Prev, walk.Bal - walk.Eff)) > 0.00005);
+
+-- The newest row of each location (with one average for the hospital, the item's newest row
+-- anywhere) holds what its location holds a unit at today, as a posting dated back leaves it:
+-- the walk carries averages through later issues booked at other costs, while what a location
+-- holds is what its documents left it worth. A receipt that set every location's average and is
+-- newer sets what the location holds instead, and is left as it is.
+EACH_ITEMS UPDATE tbInvStockCard
+SET BalanceCost = (SELECT v.AverageCost FROM vwInvStockCost v
+                   WHERE v.LocationID = tbInvStockCard.LocationID
+                     AND v.ItemID = tbInvStockCard.ItemID)
+WHERE tbInvStockCard.ItemID >= :firstItem AND tbInvStockCard.ItemID <= :lastItem
+  AND EXISTS (SELECT 1 FROM vwInvStockCost v
+              WHERE v.LocationID = tbInvStockCard.LocationID AND v.ItemID = tbInvStockCard.ItemID
+                AND v.AverageCost IS NOT NULL)
+  AND NOT EXISTS (SELECT 1 FROM tbInvStockCard n
+                  WHERE n.ItemID = tbInvStockCard.ItemID
+                    AND (n.LocationID = tbInvStockCard.LocationID
+                         OR NOT EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0))
+                    AND (n.TransDate > tbInvStockCard.TransDate
+                         OR (n.TransDate = tbInvStockCard.TransDate
+                             AND n.StockCardID > tbInvStockCard.StockCardID)))
+  AND NOT EXISTS (SELECT 1 FROM tbInvStockCard r
+                  WHERE r.ItemID = tbInvStockCard.ItemID AND r.Revalues = 1
+                    AND (r.TransDate > tbInvStockCard.TransDate
+                         OR (r.TransDate = tbInvStockCard.TransDate
+                             AND r.StockCardID > tbInvStockCard.StockCardID)));

@@ -337,6 +337,7 @@ public:
         session.statements.clear();
         session.program = false;
         session.recount = false;
+        session.upgrade = false;
         if (!session.ready)
             session.ready = prepare(conn);
         if (!session.ready)
@@ -354,11 +355,13 @@ public:
         if (!watchedWrite(sql))
             return;
         const bool program = writtenByProgram(conn);
+        const bool upgrade = std::string_view(conn.writtenIn()).ends_with("schemarunner.cpp");
         QMutexLocker lock(&m_mutex);
         auto it = m_sessions.find(conn.database().connectionName());
         if (it == m_sessions.end() || !it->ready)
             return;
         it->program = it->program || program;
+        it->upgrade = it->upgrade || upgrade;
         if (it->statements.size() < 60)
             it->statements << sql.simplified().left(400);
     }
@@ -367,7 +370,7 @@ public:
         if (unbalanced > 0)
             return;
         QStringList statements;
-        bool recount = false;
+        bool recount = false, upgrade = false;
         {
             QMutexLocker lock(&m_mutex);
             auto it = m_sessions.find(conn.database().connectionName());
@@ -377,12 +380,13 @@ public:
                 return;
             statements = it->statements;
             recount = it->recount;
+            upgrade = it->upgrade;
         }
         if (serverEnded(conn))
             return;
         QStringList faults;
         try {
-            faults = audit(conn, recount);
+            faults = audit(conn, recount, upgrade);
         } catch (const QString &failure) {
             // A session the server ended has nothing to commit: the program tells that itself.
             if (conn.isLost() || !run(conn, s("SELECT 1")))
@@ -430,6 +434,10 @@ private:
         bool program = false;
         // The balance recomputation said it mends on hand to the card.
         bool recount = false;
+        // A schema upgrade's step wrote: it stamps old rows file by file, the last file
+        // leaving them as today's postings stamp them (which its own tests compare row by
+        // row), so what a step leaves stamped is not held to what is held now.
+        bool upgrade = false;
         QStringList statements;
     };
 
@@ -493,7 +501,7 @@ private:
         return out;
     }
 
-    static QStringList audit(Connection &conn, bool recount)
+    static QStringList audit(Connection &conn, bool recount, bool upgrade)
     {
         const QString t = table(conn);
         const QList<QVariantList> touched =
@@ -634,7 +642,8 @@ private:
             reviseCounts(conn, t, items, wasOnCard, ownNow);
         QStringList faults;
         const QHash<QString, double> lastBalance = checkCards(conn, t, items, rebalanced, faults);
-        checkStamps(conn, t, items, rebalanced, ownNow, faults);
+        if (!upgrade)
+            checkStamps(conn, t, items, rebalanced, ownNow, faults);
         for (Item &item : items) {
             if (!item.hasBefore)
                 continue;

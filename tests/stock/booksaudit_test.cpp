@@ -62,7 +62,8 @@ public:
     {
         c().execute(s("DELETE FROM tbInvStockCard"));
         c().execute(s("DELETE FROM tbInvent WHERE LocationID = '03'"));
-        c().execute(s("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL"));
+        c().execute(s("UPDATE tbInvent SET OnHand = 0, AverageCost = NULL, LastZevororozCount = "
+                      "NULL"));
     }
     void master(double average)
     {
@@ -79,6 +80,8 @@ public:
         bool revalues = false;
         // A line of the location's ADS stock, kept apart from on hand.
         bool ads = false;
+        // Its date, when not the day after the opening rows.
+        QDateTime at = {};
     };
     void card(const Line &l)
     {
@@ -86,7 +89,7 @@ public:
                       "RefNum, Quantity, Balance, AverageCost, BalanceCost, Amount, Revalues, "
                       "isAds) VALUES (:l, 'A1', :t, :c, 'DOC-1', :q, :b, :a, :s, :m, :v, :d)"),
                     {{s("l"), s(l.loc)},
-                     {s("t"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
+                     {s("t"), l.at.isValid() ? l.at : QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
                      {s("c"), s(l.code)},
                      {s("v"), l.revalues ? QVariant(1) : QVariant()},
                      {s("d"), l.ads ? QVariant(1) : QVariant()},
@@ -381,6 +384,40 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
          },
          [](BooksAuditTest &t) {
              t.card({"01", "PU", 10, 10, 8, 5, 80, false, true});
+         },
+         "its value moved"},
+        // Own averages: 10 held at 5.00, counted 33 on 3 March. 100 received for 4,000.00 dated
+        // 2 March fold at their date, (50 + 4,000) / 110 = 36.818182; the count then takes
+        // 110 to 33 at that (-2,835.00, where it took 10 to 33 at 5.00, +115.00): 33 at
+        // 36.818182, +1,050.00. Folding them over the 33 counted instead gives 31.315789.
+        {"a receipt dated before a count folded over what the count holds",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 10, 5);
+             t.card({"01", "AD", 33, 33, {}, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvent SET OnHand = 33, LastZevororozCount = :t WHERE "
+                             "LocationID = '01'"),
+                           {{s("t"), QDateTime(QDate(2026, 3, 3), QTime(9, 0))}});
+             t.master(5);
+         },
+         [](BooksAuditTest &t) {
+             const double folded = 4165.0 / 133;
+             t.card({"01", "PU", 100, 110, 40, folded, 4000});
+             t.c().execute(s("UPDATE tbInvStockCard SET BalanceCost = :s WHERE SummaryCode = "
+                             "'AD'"),
+                           {{s("s"), folded}});
+             t.stock("01", 33, folded);
+             t.master(folded);
+         },
+         [](BooksAuditTest &t) {
+             const double folded = 4050.0 / 110;
+             t.card({"01", "PU", 100, 110, 40, folded, 4000});
+             t.c().execute(s("UPDATE tbInvStockCard SET BalanceCost = :s WHERE SummaryCode = "
+                             "'AD'"),
+                           {{s("s"), folded}});
+             t.stock("01", 33, folded);
+             t.master(folded);
          },
          "its value moved"},
         // Own averages, two locations holding: the master is their value over their units,

@@ -10,7 +10,9 @@ class QString;
 // stock rows, averages or card rows it touched: the hospital's value of the item moved by
 // exactly what the card rows it wrote brought in or took out, plus the revaluations a rule
 // names (units owed below zero settled by an arrival, switch 215's one fold of the stock held
-// above zero, the balance recomputation mending on hand to its card); one document's rows carry
+// above zero, a count's difference at what was held on its date where goods dated before it
+// changed the balance it replaced, the balance recomputation mending on hand to its card, which
+// it tells the audit); one document's rows carry
 // one cost, and goods leave at what their location held a unit at; each location's newest card
 // row is stamped with what it holds a unit at now; where locations keep their own average, the
 // master's is the value of the units held above zero over those units (with none held it keeps

@@ -669,6 +669,39 @@ protected:
     static const QList<Stock> &stockOfX();
     static const QList<Kind> &kinds();
 
+    using Post = std::function<void(Connection &)>;
+    // Run `n` of `a` and `b`: their items, their documents and the stock their figures are
+    // worked from. False, with the failure reported, when they could not be prepared.
+    bool prepareRun(const Kind &a, const Kind &b, int n, Post &postA, Post &postB)
+    {
+        try {
+            // Each in one transaction: SQLite syncs its file at every commit.
+            Transaction items(c());
+            makeItems(n);
+            items.commit();
+            postA = a.prepare(*this, n);
+            postB = b.prepare(*this, n);
+            const booksaudit::Unbalanced opening("the run's stock, set as its figures are "
+                                                 "worked from");
+            Transaction stock(c());
+            setStock(n);
+            stock.commit();
+            return true;
+        } catch (const AppError &e) {
+            ADD_FAILURE() << "not prepared: " << e.text().toStdString();
+            return false;
+        }
+    }
+    // On hand of run `n` once both documents have moved theirs.
+    std::map<std::string, double> expectedOnHands(const Kind &a, const Kind &b, int n)
+    {
+        std::map<std::string, double> expected = onHands(n);
+        for (const Kind *k : {&a, &b})
+            for (const auto &[location, base, change] : k->moves)
+                expected[(s(location) + s("/") + item(base, n)).toStdString()] += change;
+        return expected;
+    }
+
     TestDatabase db;
 };
 
@@ -994,27 +1027,11 @@ TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
                                  .arg(at)
                                  .arg(s(b.name))
                                  .toStdString());
-                std::function<void(Connection &)> postA, postB;
-                try {
-                    Transaction items(c());
-                    makeItems(n);
-                    items.commit();
-                    postA = a.prepare(*this, n);
-                    postB = b.prepare(*this, n);
-                    const booksaudit::Unbalanced opening("the run's stock, set as its figures are "
-                                                         "worked from");
-                    Transaction stock(c());
-                    setStock(n);
-                    stock.commit();
-                } catch (const AppError &e) {
-                    ADD_FAILURE() << "not prepared: " << e.text().toStdString();
+                Post postA, postB;
+                if (!prepareRun(a, b, n, postA, postB))
                     break;
-                }
                 const double before = books(n);
-                std::map<std::string, double> expected = onHands(n);
-                for (const Kind *k : {&a, &b})
-                    for (const auto &[location, base, change] : k->moves)
-                        expected[(s(location) + s("/") + item(base, n)).toStdString()] += change;
+                const std::map<std::string, double> expected = expectedOnHands(a, b, n);
 
                 holding.hold(first.get(), at);
                 QString failedA, failedB;
@@ -1088,28 +1105,11 @@ TEST_F(PostingPairsTest, EveryTwoKindsOfPostingWaitForEachOtherAndKeepTheBooks)
                 continue;
             ++n;
             SCOPED_TRACE(s("%1, then %2").arg(s(a.name), s(b.name)).toStdString());
-            std::function<void(Connection &)> postA, postB;
-            try {
-                // Each in one transaction: SQLite syncs its file at every commit.
-                Transaction items(c());
-                makeItems(n);
-                items.commit();
-                postA = a.prepare(*this, n);
-                postB = b.prepare(*this, n);
-                const booksaudit::Unbalanced opening("the run's stock, set as its figures are "
-                                                     "worked from");
-                Transaction stock(c());
-                setStock(n);
-                stock.commit();
-            } catch (const AppError &e) {
-                ADD_FAILURE() << "not prepared: " << e.text().toStdString();
+            Post postA, postB;
+            if (!prepareRun(a, b, n, postA, postB))
                 continue;
-            }
             const double before = books(n);
-            std::map<std::string, double> expected = onHands(n);
-            for (const Kind *k : {&a, &b})
-                for (const auto &[location, base, change] : k->moves)
-                    expected[(s(location) + s("/") + item(base, n)).toStdString()] += change;
+            const std::map<std::string, double> expected = expectedOnHands(a, b, n);
             QString failedFirst;
             try {
                 first->BeginTrans();

@@ -202,14 +202,15 @@ QString laterRowsSql(const QString &item, const QString &location, const QString
 
 // Column Later: whether the card holds rows of the item dated after :t at the location (1),
 // plus 2 where, with one average for the hospital, it holds some anywhere (the row is stamped
-// from the rows before it). One step of the item's index when nothing follows, as in date
-// order. Asked by a statement that starts once the item's row is locked, it sees every row a
-// posting it waited for wrote (on PostgreSQL a statement sees what was committed when it
-// began).
+// from the rows before it); 4 where locations keep their own and only other locations hold
+// later rows (a receipt under switch 215 still comes before those). One step of the item's
+// index when nothing follows, as in date order. Asked by a statement that starts once the
+// item's row is locked, it sees every row a posting it waited for wrote (on PostgreSQL a
+// statement sees what was committed when it began).
 QString laterColumnSql()
 {
     const QString here = laterRowsSql(p(":item"), p(":loc"), p(":t"));
-    return QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN %2 THEN CASE WHEN %3 THEN 1 ELSE 0 END "
+    return QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN %2 THEN CASE WHEN %3 THEN 1 ELSE 4 END "
                           "WHEN %3 THEN 3 ELSE 2 END AS Later")
         .arg(laterRowsSql(p(":item"), QString(), p(":t")), kOwnAveragesSql, here);
 }

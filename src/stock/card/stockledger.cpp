@@ -737,6 +737,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 refoldAfter(conn, m, row.stockCardId,
                             row.dated == Dated::PastAtLocation ? Refold::OneLocation
                                                                : Refold::Hospital);
+            // Rows at other locations follow it: the newest then says what is held today.
+            stampNewestRow(conn, m);
         }
     }
     if (own)

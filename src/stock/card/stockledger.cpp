@@ -1337,6 +1337,9 @@ void setOnHand(Connection &conn, const QString &itemId, const QString &locationI
     conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty "
                                 "WHERE LocationID = :loc AND ItemID = :item"),
                  {{p("qty"), onHand}, {p("item"), itemId}, {p("loc"), locationId}});
+    // Where locations keep their own average, the units held above zero price the master: on
+    // hand mended at one location moves it.
+    settleMasterAverage(conn, itemId);
 }
 
 // An item of a location being rebuilt: its on hand as stored, and as its rows replay.
@@ -1395,7 +1398,8 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
     conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand "
                                 "WHERE LocationID = :loc AND ItemID = :item"),
                  key);
-    const Recordset stock = conn.query(QStringLiteral("SELECT ") + cardlessCountSql(p("i")) +
+    const Recordset stock = conn.query(QStringLiteral("SELECT i.OnHand AS Held, ") +
+                                           cardlessCountSql(p("i")) +
                                            QStringLiteral(" FROM tbInvent i WHERE i.LocationID = "
                                                           ":loc AND i.ItemID = :item"),
                                        key);
@@ -1426,7 +1430,8 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
         range);
     qint64 changed = 0;
     const double closing = replay(conn, rows, opening, count, changed);
-    if (anyRow || rows.RecordCount() > 0)
+    if ((anyRow || rows.RecordCount() > 0) && !stock.isEOF() &&
+        (stock.isNull(p("Held")) || std::abs(stock.number(p("Held")) - closing) > 1e-9))
         setOnHand(conn, itemId, locationId, closing);
     tx.commit();
     return changed;

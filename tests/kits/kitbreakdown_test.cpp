@@ -28,9 +28,13 @@ protected:
     // Where one average values the stock, a breakdown folds the parts' value into it: the
     // pads' average is 2 again before each road, as their card says they were held.
     void padsAt2() { heldAt("902", 2); }
+    // The item held at `average` wherever it is, as the hospital, every location and every card
+    // row say: a master apart from what the locations hold is no state a posting leaves.
     void heldAt(const char *item, double average)
     {
         conn().execute(QStringLiteral("UPDATE tbInvMaster SET AverageCost = :a WHERE ItemID = :i"),
+                       {{"a", average}, {"i", QLatin1String(item)}});
+        conn().execute(QStringLiteral("UPDATE tbInvent SET AverageCost = :a WHERE ItemID = :i"),
                        {{"a", average}, {"i", QLatin1String(item)}});
         conn().execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = :a WHERE ItemID = "
                                       ":i"),

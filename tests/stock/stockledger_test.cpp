@@ -375,6 +375,54 @@ TEST_F(RecomputeTest, BatchLeavesRowsOfItemsWithoutAStockRecord)
     EXPECT_EQ(card(QStringLiteral("B2")), (QStringList{"PU 999", "WD 999"}));
 }
 
+// Where locations keep their own average, on hand mended to the card at one location moves the
+// master's average with it: the units held above zero at their locations' averages over those
+// units. The pharmacy's on hand drifted to 30 (the card says 10) and a withdrawal elsewhere
+// settled the master over the drift; either recomputation brings it back to the rule.
+TEST_F(LedgerTest, RecomputationSettlesTheMastersAverage)
+{
+    c().execute(QStringLiteral("INSERT INTO tbHospitalInfo (Company, IsCanConvert) VALUES ('H', "
+                               "1)"));
+    const auto in = [this](const QString &loc, double quantity, double cost) {
+        Movement m = move(at(1, 8), quantity, QStringLiteral("A1"), loc);
+        m.AverageCost = cost;
+        m.FoldsAverageCost = true;
+        postTransferIn(c(), m);
+    };
+    in(QStringLiteral("01"), 10, 4);
+    in(QStringLiteral("02"), 10, 10);
+    const auto master = [this] {
+        return c()
+            .scalar(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = 'A1'"))
+            .toDouble();
+    };
+    ASSERT_NEAR(master(), 7, 1e-9);
+    // Each round: the drift, 2 withdrawn at the central supply, the master over the drift
+    // (pharmacy 30 at 4.00 and the central supply's units at 10.00), the recomputation, and the
+    // master over the card's 10 at the pharmacy.
+    struct Round {
+        const char *road;
+        double heldElsewhere, overDrift, overCard;
+    };
+    const std::function<void()> roads[] = {
+        [this] { recompute(c(), QStringLiteral("A1"), QStringLiteral("01"), QDateTime()); },
+        [this] { recomputeLocation(c(), QStringLiteral("01")); }};
+    const Round rounds[] = {{"one item", 8, 200.0 / 38, 120.0 / 18},
+                            {"the location", 6, 180.0 / 36, 100.0 / 16}};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(rounds[i].road);
+        c().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 30 WHERE ItemID = 'A1' AND "
+                                   "LocationID = '01'"));
+        postTransferOut(c(), move(at(2, 8), 2, QStringLiteral("A1"), QStringLiteral("02")));
+        ASSERT_DOUBLE_EQ(onHand(QStringLiteral("A1"), QStringLiteral("02")),
+                         rounds[i].heldElsewhere);
+        ASSERT_NEAR(master(), rounds[i].overDrift, 1e-6);
+        roads[i]();
+        EXPECT_DOUBLE_EQ(onHand(), 10);
+        EXPECT_NEAR(master(), rounds[i].overCard, 1e-6);
+    }
+}
+
 // Two workstations post the same item at once: the second waits for the first, and both count.
 TEST_F(LedgerTest, TwoConnectionsMovingOneItemLoseNothing)
 {

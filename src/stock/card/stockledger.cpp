@@ -202,14 +202,15 @@ QString laterRowsSql(const QString &item, const QString &location, const QString
 
 // Column Later: whether the card holds rows of the item dated after :t at the location (1),
 // plus 2 where, with one average for the hospital, it holds some anywhere (the row is stamped
-// from the rows before it). One step of the item's index when nothing follows, as in date
-// order. Asked by a statement that starts once the item's row is locked, it sees every row a
-// posting it waited for wrote (on PostgreSQL a statement sees what was committed when it
-// began).
+// from the rows before it); 4 where locations keep their own and only other locations hold
+// later rows (a receipt under switch 215 still comes before those). One step of the item's
+// index when nothing follows, as in date order. Asked by a statement that starts once the
+// item's row is locked, it sees every row a posting it waited for wrote (on PostgreSQL a
+// statement sees what was committed when it began).
 QString laterColumnSql()
 {
     const QString here = laterRowsSql(p(":item"), p(":loc"), p(":t"));
-    return QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN %2 THEN CASE WHEN %3 THEN 1 ELSE 0 END "
+    return QStringLiteral("CASE WHEN NOT %1 THEN 0 WHEN %2 THEN CASE WHEN %3 THEN 1 ELSE 4 END "
                           "WHEN %3 THEN 3 ELSE 2 END AS Later")
         .arg(laterRowsSql(p(":item"), QString(), p(":t")), kOwnAveragesSql, here);
 }
@@ -736,6 +737,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 refoldAfter(conn, m, row.stockCardId,
                             row.dated == Dated::PastAtLocation ? Refold::OneLocation
                                                                : Refold::Hospital);
+            // Rows at other locations follow it: the newest then says what is held today.
+            stampNewestRow(conn, m);
         }
     }
     if (own)
@@ -1334,6 +1337,9 @@ void setOnHand(Connection &conn, const QString &itemId, const QString &locationI
     conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty "
                                 "WHERE LocationID = :loc AND ItemID = :item"),
                  {{p("qty"), onHand}, {p("item"), itemId}, {p("loc"), locationId}});
+    // Where locations keep their own average, the units held above zero price the master: on
+    // hand mended at one location moves it.
+    settleMasterAverage(conn, itemId);
 }
 
 // An item of a location being rebuilt: its on hand as stored, and as its rows replay.
@@ -1392,7 +1398,8 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
     conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = OnHand "
                                 "WHERE LocationID = :loc AND ItemID = :item"),
                  key);
-    const Recordset stock = conn.query(QStringLiteral("SELECT ") + cardlessCountSql(p("i")) +
+    const Recordset stock = conn.query(QStringLiteral("SELECT i.OnHand AS Held, ") +
+                                           cardlessCountSql(p("i")) +
                                            QStringLiteral(" FROM tbInvent i WHERE i.LocationID = "
                                                           ":loc AND i.ItemID = :item"),
                                        key);
@@ -1423,7 +1430,8 @@ qint64 recompute(Connection &conn, const QString &itemId, const QString &locatio
         range);
     qint64 changed = 0;
     const double closing = replay(conn, rows, opening, count, changed);
-    if (anyRow || rows.RecordCount() > 0)
+    if ((anyRow || rows.RecordCount() > 0) && !stock.isEOF() &&
+        (stock.isNull(p("Held")) || std::abs(stock.number(p("Held")) - closing) > 1e-9))
         setOnHand(conn, itemId, locationId, closing);
     tx.commit();
     return changed;

@@ -1,3 +1,4 @@
+#include "platform/db/schemarunner.h"
 #include "platform/db/transactionwatch.h"
 #include "stock/card/stockledger.h"
 #include "support/booksaudit.h"
@@ -418,6 +419,78 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
                            {{s("s"), folded}});
              t.stock("01", 33, folded);
              t.master(folded);
+         },
+         "its value moved"},
+        // Own averages: 20 held at 5.00, counted 20 on 3 March. 4 leaving on 2 March are in the
+        // count already: on hand stays, and so does the value. Taking them off on hand too
+        // loses 20.00 that no row brings.
+        {"goods the count holds taken off on hand again",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 20, 5);
+             t.card({"01", "AD", 20, 20, {}, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE LocationID = "
+                             "'01'"),
+                           {{s("t"), QDateTime(QDate(2026, 3, 3), QTime(9, 0))}});
+             t.master(5);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "PH", 4, 16, 5, 5, {}});
+             t.stock("01", 16, 5);
+         },
+         [](BooksAuditTest &t) { t.card({"01", "PH", 4, 16, 5, 5, {}}); },
+         "its value moved"},
+        // Own averages: 20 held at 5.00 from 1 March, 10 more at 8.00 on 5 March (30 at 6.00).
+        // A count of 22 dated 3 March takes its 2 found at the 5.00 held then, and moves no
+        // average: its row is stamped 5.00. Stamped 6.00, it says the units were held at what
+        // only the later receipt made them.
+        {"a count dated back stamped with today's average",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 20, 5);
+             t.card({"01", "PU", 10, 30, 8, 6, 80, false, false,
+                     QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
+             t.stock("01", 30, 6);
+             t.master(6);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "AD", 22, 22, 6, 6, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 32 WHERE SummaryCode = 'PU' "
+                             "AND Quantity = 10"));
+             // (22 x 5 + 80) / 32
+             t.c().execute(s("UPDATE tbInvStockCard SET BalanceCost = 5.9375 WHERE SummaryCode = "
+                             "'PU' AND Quantity = 10"));
+             t.stock("01", 32, 5.9375);
+             t.master(5.9375);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "AD", 22, 22, 5, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 32 WHERE SummaryCode = 'PU' "
+                             "AND Quantity = 10"));
+             t.c().execute(s("UPDATE tbInvStockCard SET BalanceCost = 5.9375 WHERE SummaryCode = "
+                             "'PU' AND Quantity = 10"));
+             t.stock("01", 32, 5.9375);
+             t.master(5.9375);
+         },
+         "dated back is stamped"},
+        // An upgrade restamps old rows file by file, and a later file corrects what an earlier
+        // one left: its steps are not held to the stamps, but they move no value. Own
+        // averages, 10 held at 5.00: a step that sets the average to 6.00 adds 10.00.
+        {"an upgrade step that moves value",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 10, 5);
+             t.master(5);
+         },
+         [](BooksAuditTest &t) {
+             SchemaRunner(t.c()).runScript(
+                 s("UPDATE tbInvent SET AverageCost = 6 WHERE LocationID = '01';"));
+         },
+         [](BooksAuditTest &t) {
+             SchemaRunner(t.c()).runScript(s("UPDATE tbInvStockCard SET BalanceCost = 7;"));
          },
          "its value moved"},
         // Own averages, two locations holding: the master is their value over their units,

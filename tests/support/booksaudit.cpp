@@ -609,7 +609,7 @@ private:
              rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
                           "c.Quantity, c.Balance, COALESCE(c.FoldedAmount, c.Amount), c.NetCost, "
                           "c.AverageCost, c.BalanceCost, c.isAds, c.TransDate, c.RefNum, CASE WHEN "
-                          "c.SummaryCode = 'WD' THEN %2 END, CASE WHEN EXISTS (SELECT 1 FROM "
+                          "c.SummaryCode IN ('WD', 'AD') THEN %2 END, CASE WHEN EXISTS (SELECT 1 FROM "
                           "tbInvStockCard x WHERE x.ItemID = c.ItemID%3 AND x.TransDate > "
                           "c.TransDate) THEN 1 ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM "
                           "tbInvStockCard a WHERE a.ItemID = c.ItemID AND a.LocationID = "
@@ -1022,7 +1022,16 @@ private:
                                         : r.balance;
                 // A count dated back changes the stock at what was held on its date, its stamp
                 // (the last count written there: a count the card held no row of gets its row
-                // first, and the two change on hand as one).
+                // first, and the two change on hand as one). A count moves no average: its
+                // stamp is the one before it.
+                if (r.datedBack && known(r.heldBefore) &&
+                    (!known(r.stamp) || !near(r.stamp.toDouble(), r.heldBefore.toDouble())))
+                    faults << QStringLiteral("item %1: count #%2 at %3 dated back is stamped %4 "
+                                             "where the location held a unit at %5 on its date")
+                                  .arg(item.id)
+                                  .arg(r.id)
+                                  .arg(r.location, r.stamp.toString())
+                                  .arg(r.heldBefore.toDouble(), 0, 'g', 12);
                 const Row &c = *lastCount.value(r.location, &r);
                 flows += (left - h.onHand) * (c.datedBack && known(c.stamp) ? c.stamp.toDouble()
                                               : own                          ? h.cost

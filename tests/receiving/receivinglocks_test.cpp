@@ -509,7 +509,25 @@ protected:
         double value;
         // What it does to on hand: location, item ("X", "Y" or "K"), change.
         QList<std::tuple<const char *, const char *, double>> moves;
+        // Where the posting locks X's row at that location and nothing else (a recomputation).
+        const char *locksOnlyXAt = nullptr;
+        // Whether it writes X's row at every location.
+        bool writesEveryRowOfX = false;
     };
+    // Whether the two lock no row in common, so the second never waits for the first: one locks
+    // only X's row at a location that the other neither moves X at nor writes every row of X.
+    static bool shareNoRow(const Kind &a, const Kind &b)
+    {
+        const auto apart = [](const Kind &only, const Kind &other) {
+            if (!only.locksOnlyXAt || other.writesEveryRowOfX)
+                return false;
+            for (const auto &[location, base, change] : other.moves)
+                if (qstrcmp(location, only.locksOnlyXAt) == 0 && qstrcmp(base, "X") == 0)
+                    return false;
+            return !(other.locksOnlyXAt && qstrcmp(other.locksOnlyXAt, only.locksOnlyXAt) == 0);
+        };
+        return apart(a, b) || apart(b, a);
+    }
 
     PostingPairsTest() : db(TestDatabase::SchemaOnly)
     {
@@ -557,16 +575,30 @@ protected:
     }
     // Sets the stock of run `n` as the kinds' figures are worked from, whatever their
     // documents' earlier receipts left. The rows those receipts carded stay (a return is held
-    // to what its invoice brought), their balances moved by what the stock moved, so the card
-    // still runs up to on hand.
+    // to what its invoice brought), their balances moved by what the stock moved; an opening
+    // count before everything holds that difference at what the location holds the item at, so
+    // the card adds up to on hand and a recomputation or a posting dated back finds the stock.
     void setStock(int n)
     {
         const auto set = [&](const char *location, const QString &itemId, double onHand,
                              const QVariant &average) {
-            c().execute(s("UPDATE tbInvStockCard SET Balance = Balance + :q - (SELECT "
-                          "COALESCE(i.OnHand, 0) FROM tbInvent i WHERE i.LocationID = :l AND "
-                          "i.ItemID = :i) WHERE LocationID = :l AND ItemID = :i"),
-                        {{s("q"), onHand}, {s("l"), s(location)}, {s("i"), itemId}});
+            const QVariantMap key{{s("l"), s(location)}, {s("i"), itemId}};
+            const double opening =
+                onHand - c().scalar(s("SELECT COALESCE(OnHand, 0) FROM tbInvent WHERE "
+                                      "LocationID = :l AND ItemID = :i"),
+                                    key)
+                             .toDouble();
+            c().execute(s("UPDATE tbInvStockCard SET Balance = Balance + :q WHERE LocationID = "
+                          ":l AND ItemID = :i"),
+                        {{s("q"), opening}, {s("l"), s(location)}, {s("i"), itemId}});
+            c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
+                          "SummaryCode, RefNum, Quantity, Balance, AverageCost, BalanceCost, "
+                          "Amount) VALUES (:l, :i, :t, 'AD', 'OPENING', :q, :q, :a, :a, 0)"),
+                        {{s("l"), s(location)},
+                         {s("i"), itemId},
+                         {s("t"), QDateTime(QDate(2026, 1, 1), QTime(0, 0))},
+                         {s("q"), opening},
+                         {s("a"), average}});
             c().execute(
                 s("UPDATE tbInvent SET OnHand = :q, AverageCost = :a WHERE LocationID = "
                   ":l AND ItemID = :i"),
@@ -606,7 +638,8 @@ protected:
 
     // A receipt of `quantity` X at `unitCost` from supplier 1 under `invoice`, saved.
     qint64 saveReceipt(const char *location, int n, const QString &invoice, double quantity,
-                       double unitCost)
+                       double unitCost,
+                       const QDateTime &dated = QDateTime(QDate(2026, 3, 2), QTime(9, 0)))
     {
         const qint64 r =
             c().scalar(s("SELECT COALESCE(MAX(RecordNumber), 0) + 1 FROM tbInvRRHeader"))
@@ -615,7 +648,7 @@ protected:
                       "SupplierID, TransDate, TransNum) VALUES (:r, 'PU', :l, '1', :t, :n)"),
                     {{s("r"), r},
                      {s("l"), s(location)},
-                     {s("t"), QDateTime(QDate(2026, 3, 2), QTime(9, 0))},
+                     {s("t"), dated},
                      {s("n"), invoice}});
         c().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, Packing, "
                       "NetCost, TotalNetCost, AverageCost) VALUES (:r, :i, :q, 1, :c, :t, 5)"),
@@ -626,19 +659,21 @@ protected:
                      {s("t"), quantity * unitCost}});
         return r;
     }
-    static ReceivingPostSettings receiving()
+    static ReceivingPostSettings receiving(bool atItsDate)
     {
         ReceivingPostSettings st;
         st.EmployeeCode = s("E2");
         // Carded at the posting's moment, as the counts and the transfers are.
-        st.switches.insert(s("239"));
+        if (!atItsDate)
+            st.switches.insert(s("239"));
         return st;
     }
-    static std::function<void(Connection &)> posting(qint64 record)
+    static std::function<void(Connection &)> posting(qint64 record, bool atItsDate = false)
     {
-        return [record](Connection &conn) {
+        return [record, atItsDate](Connection &conn) {
             QString refusal;
-            if (postReceiving(conn, record, receiving(), &refusal) != ReceivingPostResult::Posted)
+            if (postReceiving(conn, record, receiving(atItsDate), &refusal) !=
+                ReceivingPostResult::Posted)
                 fail(s("report %1 was not posted: %2").arg(record).arg(refusal));
         };
     }
@@ -730,6 +765,23 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
          },
          80,
          {{"LR", "X", 10}}},
+        // The same, dated before the rows on the card and carded at its date.
+        {"receipt dated back",
+         [](PostingPairsTest &t, int n) {
+             return posting(t.saveReceipt("LR", n, s("INV-B%1").arg(n), 10, 8,
+                                          QDateTime(QDate(2026, 3, 1), QTime(9, 0))),
+                            true);
+         },
+         80,
+         {{"LR", "X", 10}}},
+        // X's card at LR rebuilt: it adds up to on hand already.
+        {"recomputation",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) { StockLedger::recompute(conn, item("X", n), s("LR")); };
+         },
+         0,
+         {},
+         "LR"},
         // Of a receipt of 10 at 4 apiece, 2 taken back: -2 x 4.
         {"correction",
          [](PostingPairsTest &t, int n) {
@@ -897,7 +949,9 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
              };
          },
          0,
-         {}},
+         {},
+         nullptr,
+         true},
     };
     return all;
 }
@@ -1116,9 +1170,16 @@ TEST_F(PostingPairsTest, EveryTwoKindsOfPostingWaitForEachOtherAndKeepTheBooks)
                 postA(*first);
                 if (c().isPostgres()) {
                     OtherWorkstation second(db.setting(), postB);
-                    second.waitUntilWaiting(c());
-                    first->CommitTrans();
-                    EXPECT_EQ(second.finish().toStdString(), "");
+                    if (shareNoRow(a, b)) {
+                        // Two that lock no row in common meet nowhere: the second runs through
+                        // while the first holds its transaction.
+                        EXPECT_EQ(second.finish().toStdString(), "");
+                        first->CommitTrans();
+                    } else {
+                        second.waitUntilWaiting(c());
+                        first->CommitTrans();
+                        EXPECT_EQ(second.finish().toStdString(), "");
+                    }
                 } else {
                     first->CommitTrans();
                     postB(c());

@@ -6,14 +6,18 @@ ALTER TABLE tbInvStockCard ADD COLUMN FoldedAmount NUMERIC(19,4);
 -- quantity (as entered, or in pieces as some cards hold it; a line corrected since no longer
 -- matches, and its row keeps its Amount). Only a hospital where locations keep their own
 -- average ever wrote the gross.
-UPDATE tbInvStockCard SET FoldedAmount = f.Net
+-- A few items at a time, so that a workstation writing to the card meanwhile waits for one
+-- batch at most. It ran in one statement before, to the same effect:
+-- Also applied as: 2b0ed0b9ea1d703d44548e2243e69ad348ff07ffaeccb0d53f0371fded05dee1
+EACH_ITEMS UPDATE tbInvStockCard SET FoldedAmount = f.Net
 FROM (SELECT c.StockCardID AS Id, MAX(d.TotalNetCost) AS Net
       FROM tbInvStockCard c
       JOIN tbInvRRDetails d ON d.RecordNumber = c.RRecordNumber AND d.ItemID = c.ItemID
            AND (d.Quantity = c.Quantity
                 OR d.Quantity * COALESCE(NULLIF(d.Packing, 0), 1) = c.Quantity)
            AND COALESCE(d.LotNumber, '') = COALESCE(c.LotNumber, '')
-      WHERE c.SummaryCode = 'PU' AND c.Quantity <> 0 AND c.Amount IS NOT NULL
+      WHERE c.ItemID >= :firstItem AND c.ItemID <= :lastItem
+            AND c.SummaryCode = 'PU' AND c.Quantity <> 0 AND c.Amount IS NOT NULL
             AND d.TotalNetCost IS NOT NULL
             AND EXISTS (SELECT 1 FROM tbHospitalInfo h WHERE h.IsCanConvert <> 0)
       GROUP BY c.StockCardID

@@ -6,6 +6,7 @@
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonValue>
@@ -1665,8 +1666,29 @@ TEST(SchemaRunnerTest, FileNumberedIntoAGapIsAppliedAndAnEditedOneIsNotRunAgain)
               QStringLiteral("INSERT INTO tbA (Name) VALUES ('three');"));
     dir.write(QStringLiteral("005_fifth.sql"),
               QStringLiteral("INSERT INTO tbA (Name) VALUES ('five, edited');"));
+
+    // The log is told of an edited file, unless it names the text that was applied as its own.
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &context, const QString &text) {
+            if (QLatin1String(context.category) == QLatin1String("zevororoz.schema"))
+                logged << text;
+        });
     EXPECT_EQ(runner.upgrade(dir.path()), 1);
     EXPECT_EQ(runner.upgrade(dir.path()), 0);
+    ASSERT_EQ(logged.size(), 2);
+    EXPECT_TRUE(logged.first().contains(QStringLiteral("005_fifth.sql was changed")));
+    logged.clear();
+    const QByteArray applied = "INSERT INTO tbA (Name) VALUES ('five');";
+    dir.write(QStringLiteral("005_fifth.sql"),
+              QStringLiteral("-- Also applied as: %1\nINSERT INTO tbA (Name) SELECT 'five';")
+                  .arg(QString::fromLatin1(
+                      QCryptographicHash::hash(applied, QCryptographicHash::Sha256).toHex())));
+    EXPECT_EQ(runner.upgrade(dir.path()), 0);
+    qInstallMessageHandler(before);
+    EXPECT_EQ(logged.join(QLatin1Char('\n')).toStdString(), "");
+
     EXPECT_EQ(names(db.conn(), QStringLiteral("SELECT Name FROM tbA ORDER BY ID"))
                   .join(QLatin1Char(','))
                   .toStdString(),

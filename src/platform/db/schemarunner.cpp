@@ -338,6 +338,18 @@ std::optional<sqlread::Rules> markedRules(const QString &statement)
     return std::nullopt;
 }
 
+// A file rewritten to run in another way to the same effect names the sums of its earlier texts
+// ("-- Also applied as: <sha256>"): a database that had one of them has had the file.
+bool isEarlierText(const QByteArray &text, const QString &sum)
+{
+    static const QRegularExpression re(QStringLiteral("^-- Also applied as: ([0-9a-fA-F]{64})\\s*$"),
+                                       QRegularExpression::MultilineOption);
+    for (auto it = re.globalMatch(QString::fromUtf8(text)); it.hasNext();)
+        if (it.next().captured(1).compare(sum, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QStringList SchemaRunner::splitStatements(const QString &script, Connection::Engine engine)
@@ -698,7 +710,7 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
     // A file is never edited once applied; if one was, it is not run again.
     for (const File &f : files) {
         const auto it = applied.checksums.constFind(f.name);
-        if (it != applied.checksums.cend() && *it != f.checksum)
+        if (it != applied.checksums.cend() && *it != f.checksum && !isEarlierText(f.text, *it))
             qCWarning(lcSchema).noquote()
                 << QStringLiteral("Schema file %1 was changed after it was applied; "
                                   "it is not run again.")

@@ -438,6 +438,14 @@ QString SchemaRunner::runItemBatch(const QString &statement, const QString &afte
     return last;
 }
 
+// SQLite has one writer, and a workstation waiting for it looks again only every tenth of a
+// second or so: the upgrade leaves it that long.
+void SchemaRunner::yieldToWorkstations()
+{
+    QThread::msleep(120);
+    m_sinceYield.restart();
+}
+
 struct SchemaRunner::Step {
     StepKind kind = StepKind::Together;
     QStringList statements;
@@ -505,12 +513,9 @@ bool SchemaRunner::applyInSteps(const File &f)
                 }
                 work(progress);
                 tx.commit();
-                // SQLite has one writer, and a workstation waiting for it looks again only every
-                // tenth of a second or so: every half second the upgrade leaves it that long.
-                if (!m_c.isPostgres() && m_sinceYield.elapsed() >= 500) {
-                    QThread::msleep(120);
-                    m_sinceYield.restart();
-                }
+                // Every half second on SQLite.
+                if (!m_c.isPostgres() && m_sinceYield.elapsed() >= 500)
+                    yieldToWorkstations();
                 return Outcome::Ran;
             } catch (const DbError &e) {
                 if (!gaveUpWaiting(e))
@@ -553,6 +558,10 @@ bool SchemaRunner::applyInSteps(const File &f)
     for (int i = 0; i < steps.size(); ++i) {
         const Step &step = steps.at(i);
         Outcome outcome = Outcome::Ran;
+        // A step that builds an index holds the one writer for as long as it reads the table:
+        // a workstation waiting since the last yield gets its turn first, not after both.
+        if (!m_c.isPostgres() && m_sinceYield.isValid() && m_sinceYield.elapsed() >= 100)
+            yieldToWorkstations();
         switch (step.kind) {
         case StepKind::Together:
         case StepKind::OnItsOwn:

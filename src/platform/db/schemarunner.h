@@ -88,6 +88,7 @@ private:
     QString runItemBatch(const QString &statement, const QString &after);
     // PostgreSQL, outside a transaction: builds an index without holding up writes to its table.
     void buildIndexConcurrently(const QString &name, const QString &statement);
+    void yieldToWorkstations();
     static QList<File> readFiles(const QString &folder);
     Applied readApplied();
     void prepareDatabase(const Applied &applied, const QList<File> &files);

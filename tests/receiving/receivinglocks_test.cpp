@@ -2,9 +2,13 @@
 #include "adjustments/returnsave.h"
 #include "kits/conversion.h"
 #include "kits/kits.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "masterdata/items/itemsave.h"
+#include "masterdata/itemwindow/procedures.h"
 #include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/transactionwatch.h"
+#include "platform/forms/messageservice.h"
 #include "pricing/locationprices.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
@@ -519,7 +523,29 @@ protected:
         const char *locksOnlyXAt = nullptr;
         // Whether it writes X's row at every location.
         bool writesEveryRowOfX = false;
+        // A window's save of what it loaded, with what it writes and whether run `n`'s
+        // database holds that. Such a save may also be refused as changed at another
+        // workstation, when the other document moved what it loaded; it then writes nothing.
+        std::function<bool(PostingPairsTest &, int n)> saved = {};
     };
+    // Whether the failure of `k` is an outcome it may have: its window's save refused because
+    // the other document changed what the window loaded. A posting is never refused so.
+    static bool refusedAsChanged(const Kind &k, const QString &failure)
+    {
+        return k.saved && failure.contains(s("changed at another workstation"));
+    }
+    // Of a pair that ended, the failures that are no outcome, and whether each window save
+    // stored its writes exactly when it was not refused.
+    void expectOutcome(const Kind &a, const QString &failedA, const Kind &b,
+                       const QString &failedB, int n)
+    {
+        for (const auto &[k, failed] : {std::pair{&a, failedA}, std::pair{&b, failedB}}) {
+            const bool refused = refusedAsChanged(*k, failed);
+            EXPECT_EQ(refused ? std::string() : failed.toStdString(), "") << k->name;
+            if (k->saved)
+                EXPECT_EQ(k->saved(*this, n), !refused) << k->name;
+        }
+    }
     // Whether the two lock no row in common, so the second never waits for the first: one locks
     // only X's row at a location that the other neither moves X at nor writes every row of X.
     static bool shareNoRow(const Kind &a, const Kind &b)
@@ -707,6 +733,64 @@ protected:
         return record;
     }
 
+    // X's record as the item master loads and saves it, with a new description: with
+    // `updateLocations` its mark-ups raised and the user letting every location follow, at
+    // new prices.
+    static void saveItemX(Connection &conn, int n, bool updateLocations)
+    {
+        clsItemMaster x;
+        x.ActiveConnection = &conn;
+        if (!x.loadItem(item("X", n)))
+            fail(s("X was not loaded"));
+        x.ItemDesc = updateLocations ? s("PRICED") : s("DESCRIBED");
+        ItemSaveExtras extras;
+        if (updateLocations) {
+            x.MarkupIn = x.MarkupOut = 30;
+            PriceChangeFromMaster change;
+            change.MarkupIn = change.MarkupOut = 30;
+            change.SellingPriceIn = 77;
+            change.SellingPriceOut = 88;
+            change.AverageCost = x.AverageCost;
+            extras.locationPrices = [change](Connection &c, const QString &code) {
+                PriceChangeFromMaster forItem = change;
+                forItem.ItemID = code;
+                priceChangeFromMasterSaveChange(c, forItem,
+                                                QDateTime(QDate(2026, 3, 7), QTime(9, 0)), s("E5"));
+                priceChangeFromMaster(c, forItem);
+            };
+        }
+        saveItemMaster(x, extras);
+    }
+    // Whether X's save committed, by its log line (a later save may write over its record); with
+    // `updateLocations` also the mark-ups it gave every location and their price changes, and
+    // nothing of it otherwise.
+    bool savedX(int n, bool updateLocations)
+    {
+        const Params key{{s("i"), item("X", n)}};
+        const QString line = s("%Item# : %1 Item Name : %1/%2 %").arg(
+            item("X", n), updateLocations ? s("PRICED") : s("DESCRIBED"));
+        const bool described =
+            c().scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE :line"),
+                       {{s("line"), line}})
+                .toInt() == 1;
+        if (!updateLocations)
+            return described;
+        const int followed =
+            c().scalar(s("SELECT COUNT(*) FROM tbInvent WHERE ItemID = :i AND Markup_In = 30 AND "
+                         "Markup_Out = 30"),
+                       key)
+                .toInt();
+        const int logged = c().scalar(s("SELECT COUNT(*) FROM tbInvChangePrice WHERE ItemID = :i "
+                                        "AND UserID = 'E5'"),
+                                      key)
+                               .toInt();
+        const int rows = int(stockOfX().size());
+        if (described && followed == rows && logged == rows)
+            return true;
+        EXPECT_FALSE(described || followed || logged) << "a refused save wrote a part";
+        return false;
+    }
+
     static const QList<Stock> &stockOfX();
     static const QList<Kind> &kinds();
 
@@ -744,7 +828,22 @@ protected:
         return expected;
     }
 
+    // The item master's save says it saved: OK, from whichever workstation's thread.
+    class AnsweredBoxes : public MessageResponder
+    {
+    public:
+        AnsweredBoxes() : m_previous(Msg::responder()) { Msg::setResponder(this); }
+        ~AnsweredBoxes() override { Msg::setResponder(m_previous); }
+        AnsweredBoxes(const AnsweredBoxes &) = delete;
+        AnsweredBoxes &operator=(const AnsweredBoxes &) = delete;
+        MsgAnswer respond(const MessageRequest &) override { return MsgAnswer::Ok; }
+
+    private:
+        MessageResponder *m_previous;
+    };
+
     TestDatabase db;
+    AnsweredBoxes boxes;
 };
 
 // X at each location before a run: LA assembly, LC correction, LD credit memo, LE withdrawal
@@ -959,6 +1058,26 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
          {},
          nullptr,
          true},
+        // The item master's save of X, loaded when the save begins: a new description.
+        {"item save",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) { saveItemX(conn, n, false); };
+         },
+         0,
+         {},
+         nullptr,
+         true,
+         [](PostingPairsTest &t, int n) { return t.savedX(n, false); }},
+        // The same with new mark-ups, every location following at new prices.
+        {"Update Locations",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) { saveItemX(conn, n, true); };
+         },
+         0,
+         {},
+         nullptr,
+         true,
+         [](PostingPairsTest &t, int n) { return t.savedX(n, true); }},
     };
     return all;
 }
@@ -1144,8 +1263,7 @@ TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
                     postingB.join();
                     holding.hold(nullptr, 0);
                 }
-                EXPECT_EQ(failedA.toStdString(), "");
-                EXPECT_EQ(failedB.toStdString(), "");
+                expectOutcome(a, failedA, b, failedB, n);
                 EXPECT_NEAR(books(n) - before, a.value + b.value, 1e-3);
                 EXPECT_EQ(onHands(n), expected);
                 if (!overlapped)
@@ -1171,31 +1289,43 @@ TEST_F(PostingPairsTest, EveryTwoKindsOfPostingWaitForEachOtherAndKeepTheBooks)
                 continue;
             const double before = books(n);
             const std::map<std::string, double> expected = expectedOnHands(a, b, n);
-            QString failedFirst;
+            QString failedA, failedB;
+            bool secondRan = false;
+            const auto postSecondAfter = [&] {
+                secondRan = true;
+                try {
+                    postB(c());
+                } catch (const AppError &e) {
+                    failedB = e.text();
+                }
+            };
             try {
                 first->BeginTrans();
                 postA(*first);
                 if (c().isPostgres()) {
+                    secondRan = true;
                     OtherWorkstation second(db.setting(), postB);
                     if (shareNoRow(a, b)) {
                         // Two that lock no row in common meet nowhere: the second runs through
                         // while the first holds its transaction.
-                        EXPECT_EQ(second.finish().toStdString(), "");
+                        failedB = second.finish();
                         first->CommitTrans();
                     } else {
                         second.waitUntilWaiting(c());
                         first->CommitTrans();
-                        EXPECT_EQ(second.finish().toStdString(), "");
+                        failedB = second.finish();
                     }
                 } else {
                     first->CommitTrans();
-                    postB(c());
+                    postSecondAfter();
                 }
             } catch (const AppError &e) {
-                failedFirst = e.text();
+                failedA = e.text();
                 first->rollbackAll();
+                if (!secondRan)
+                    postSecondAfter();
             }
-            EXPECT_EQ(failedFirst.toStdString(), "");
+            expectOutcome(a, failedA, b, failedB, n);
             EXPECT_NEAR(books(n) - before, a.value + b.value, 1e-3);
             EXPECT_EQ(onHands(n), expected);
         }

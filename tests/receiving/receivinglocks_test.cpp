@@ -536,8 +536,8 @@ protected:
     }
     // Of a pair that ended, the failures that are no outcome, and whether each window save
     // stored its writes exactly when it was not refused.
-    void expectOutcome(const Kind &a, const QString &failedA, const Kind &b,
-                       const QString &failedB, int n)
+    void expectOutcome(const Kind &a, const QString &failedA, const Kind &b, const QString &failedB,
+                       int n)
     {
         for (const auto &[k, failed] : {std::pair{&a, failedA}, std::pair{&b, failedB}}) {
             const bool refused = refusedAsChanged(*k, failed);
@@ -767,8 +767,8 @@ protected:
     bool savedX(int n, bool updateLocations)
     {
         const Params key{{s("i"), item("X", n)}};
-        const QString line = s("%Item# : %1 Item Name : %1/%2 %").arg(
-            item("X", n), updateLocations ? s("PRICED") : s("DESCRIBED"));
+        const QString line = s("%Item# : %1 Item Name : %1/%2 %")
+                                 .arg(item("X", n), updateLocations ? s("PRICED") : s("DESCRIBED"));
         const bool described =
             c().scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE :line"),
                        {{s("line"), line}})

@@ -13,6 +13,8 @@
 
 #include <QHash>
 
+#include <iterator>
+
 namespace
 {
 
@@ -57,11 +59,45 @@ QString markedProposal(const QString &updateType)
            updateType + QStringLiteral("'");
 }
 
+// Whether a figure stored at its column's scale moved from what was read: by more than the
+// column's last place, or to or from none.
+QString figureMovedSql(const QString &read, const QString &now)
+{
+    return QStringLiteral("((%1 IS NULL) <> (%2 IS NULL) OR ABS(%1 - %2) > 0.0000005)")
+        .arg(read, now);
+}
+
+// Whether what a proposal was computed from changed since, for the marked rows of the session
+// joined with their proposal P, the item at the location I and the master M: the average, list
+// cost and packing, the list's mark-ups and its prices at the location (saved at another
+// workstation, or updated by a receipt or the item master). A movement of stock alone changes
+// none of them. A proposal computed before its figures were kept has its row's version instead.
+QString basisChangedSql(PriceList list)
+{
+    const QStringList figures{
+        figureMovedSql(QStringLiteral("P.BasisAverageCost"), QStringLiteral("M.AverageCost")),
+        figureMovedSql(QStringLiteral("P.BasisListCost"), QStringLiteral("M.ListCost")),
+        figureMovedSql(QStringLiteral("P.BasisPacking"), QStringLiteral("M.Packing")),
+        figureMovedSql(QStringLiteral("P.BasisMarkupIn"),
+                       QStringLiteral("I.") + markupColumn(list, true)),
+        figureMovedSql(QStringLiteral("P.BasisMarkupOut"),
+                       QStringLiteral("I.") + markupColumn(list, false)),
+        figureMovedSql(QStringLiteral("P.BasisPriceIn"),
+                       QStringLiteral("I.") + priceColumn(list, true)),
+        figureMovedSql(QStringLiteral("P.BasisPriceOut"),
+                       QStringLiteral("I.") + priceColumn(list, false)),
+    };
+    return QStringLiteral(
+               "CASE WHEN P.BasisRead <> 0 THEN (%1) ELSE I.RowVersion <> P.BasisVersion "
+               "END")
+        .arg(figures.join(QStringLiteral(" OR ")));
+}
+
 // Locks the rows the update writes, the items the session marked "Y" at their locations (at
 // every location where the list's price is kept alike item-wide), in the order postings lock
-// items in, and refuses the update when one of them changed since its proposal was computed
-// (its price saved at another workstation, or updated by a receipt or the item master): its new
-// price would overwrite that change.
+// items in, and refuses the update when what the proposal of one of them was computed from
+// changed since: its new price would overwrite that change, or be computed from figures that no
+// longer stand.
 void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString &sessionKey)
 {
     const Params params{{QStringLiteral("kind"), qint16(list)},
@@ -80,9 +116,10 @@ void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString 
                        QString(marked).replace(
                            QStringLiteral(" WHERE "),
                            QStringLiteral(" JOIN tbInvent I ON I.LocationID = U.LocationID AND "
-                                          "I.ItemID = U.ItemID WHERE ")) +
-                       QStringLiteral(" AND P.BasisVersion IS NOT NULL AND I.RowVersion <> "
-                                      "P.BasisVersion ORDER BY U.ItemID LIMIT 1"),
+                                          "I.ItemID = U.ItemID JOIN tbInvMaster M ON M.ItemID = "
+                                          "U.ItemID WHERE ")) +
+                       QStringLiteral(" AND P.BasisVersion IS NOT NULL AND ") +
+                       basisChangedSql(list) + QStringLiteral(" ORDER BY U.ItemID LIMIT 1"),
                    params);
     if (!changed.isEOF())
         throw StaleRecordError(rowversion::nameOf(
@@ -91,13 +128,16 @@ void refuseChangedSinceProposed(Connection &conn, PriceList list, const QString 
 }
 
 // Writes proposals (kind, location, item, new prices in and out, exclusion code, basis
-// version) many to a statement: one statement per item was a round trip each on PostgreSQL, a
-// second for a ward's seven thousand items. Statements of 100, 10 and 1 rows: three texts to
-// keep prepared whatever the count.
+// version, then the figures it was computed from: average, list cost, packing, mark-ups and
+// prices in and out) many to a statement: one statement per item was a round trip each on
+// PostgreSQL, a second for a ward's seven thousand items. Statements of 100, 10 and 1 rows: three
+// texts to keep prepared whatever the count.
 void insertProposals(Connection &conn, const QList<QVariantList> &rows)
 {
-    static const char *const columns[] = {"kind", "location", "item",   "in",
-                                          "out",  "code",     "version"};
+    static const char *const columns[] = {"kind", "location", "item", "in",   "out",
+                                          "code", "version",  "avg",  "list", "packing",
+                                          "mIn",  "mOut",     "pIn",  "pOut"};
+    constexpr int kColumns = int(std::size(columns));
     for (qsizetype done = 0; done < rows.size();) {
         const qsizetype left = rows.size() - done;
         const qsizetype size = left >= 100 ? 100 : left >= 10 ? 10 : 1;
@@ -105,26 +145,31 @@ void insertProposals(Connection &conn, const QList<QVariantList> &rows)
         Params params;
         for (qsizetype i = 0; i < size; ++i) {
             QStringList names;
-            for (int c = 0; c < 7; ++c) {
+            for (int c = 0; c < kColumns; ++c) {
                 const QString name = QLatin1String(columns[c]) + QString::number(i);
                 names << QLatin1Char(':') + name;
                 params.insert(name, rows[done + i][c]);
             }
-            values << QLatin1Char('(') + names.join(QStringLiteral(", ")) + QLatin1Char(')');
+            values << QLatin1Char('(') + names.join(QStringLiteral(", ")) + QStringLiteral(", 1)");
         }
         conn.execute(QStringLiteral("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, "
                                     "ItemID, NewPriceIn, NewPriceOut, ExclusionCode, "
-                                    "BasisVersion) VALUES ") +
+                                    "BasisVersion, BasisAverageCost, BasisListCost, "
+                                    "BasisPacking, BasisMarkupIn, BasisMarkupOut, BasisPriceIn, "
+                                    "BasisPriceOut, BasisRead) VALUES ") +
                          values.join(QStringLiteral(", ")),
                      params);
         done += size;
     }
 }
 
-// Refuses the update when an item at a location marked "Y" is no longer at the version the
-// window's list showed it at, or is gone: its price would be written over a change the user
-// never saw, or nothing would be written where the user was told it was.
-void refuseChangedSinceShown(Connection &conn, const QList<PriceMark> &marks,
+// Refuses the update when an item at a location marked "Y" is gone, or when its proposal was
+// computed again after the window's list showed it (the proposal's basis is of a later version
+// than the one shown): nothing would be written where the user was told it was, or a price the
+// user never saw would be. What the proposal was computed from is checked against the row
+// itself (refuseChangedSinceProposed), so stock moved meanwhile refuses nothing. A proposal
+// without its figures is held to the version shown, as before they were kept.
+void refuseChangedSinceShown(Connection &conn, PriceList list, const QList<PriceMark> &marks,
                              const QString &sessionKey)
 {
     QHash<std::pair<QString, QString>, qint64> shown;
@@ -134,19 +179,24 @@ void refuseChangedSinceShown(Connection &conn, const QList<PriceMark> &marks,
     if (shown.isEmpty())
         return;
     for (Recordset r = conn.query(
-             QStringLiteral("SELECT U.LocationID, U.ItemID, I.RowVersion FROM tbInvUpdatePrice U "
-                            "LEFT JOIN tbInvent I ON I.LocationID = U.LocationID AND I.ItemID = "
-                            "U.ItemID WHERE U.SessionID = :session AND U.UpdateType = 'Y' ORDER "
-                            "BY U.ItemID"),
-             {{QStringLiteral("session"), sessionKey}});
+             QStringLiteral("SELECT U.LocationID, U.ItemID, I.RowVersion, CASE WHEN "
+                            "P.BasisRead <> 0 THEN P.BasisVersion END AS BasisVersion FROM "
+                            "tbInvUpdatePrice U LEFT JOIN tbInvent I ON I.LocationID = "
+                            "U.LocationID AND I.ItemID = U.ItemID LEFT JOIN tbInvProposedPrice P "
+                            "ON P.PriceKind = :kind AND P.LocationID = U.LocationID AND P.ItemID "
+                            "= U.ItemID WHERE U.SessionID = :session AND U.UpdateType = 'Y' "
+                            "ORDER BY U.ItemID"),
+             {{QStringLiteral("kind"), qint16(list)}, {QStringLiteral("session"), sessionKey}});
          !r.isEOF(); r.MoveNext()) {
         const QString location = r.text(QStringLiteral("LocationID"));
         const QString item = r.text(QStringLiteral("ItemID"));
         const auto loaded = shown.constFind({location, item});
         if (loaded == shown.cend())
             continue;
+        const bool figuresKept = !r.isNull(QStringLiteral("BasisVersion"));
         if (r.isNull(QStringLiteral("RowVersion")) ||
-            r.integer(QStringLiteral("RowVersion")) != *loaded)
+            (figuresKept ? r.integer(QStringLiteral("BasisVersion")) > *loaded
+                         : r.integer(QStringLiteral("RowVersion")) != *loaded))
             throw StaleRecordError(
                 rowversion::nameOf(conn, recordversions::itemAtLocation(location, item)));
     }
@@ -168,13 +218,15 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
     }
     const Recordset rs = conn.query(
         QStringLiteral("SELECT I.LocationID, I.ItemID, M.ListCost, M.AverageCost, M.Packing, I.%1 "
-                       "AS MarkupIn, I.%2 AS MarkupOut, I.RowVersion, C.ClassificationType, "
+                       "AS MarkupIn, I.%2 AS MarkupOut, I.%3 AS PriceIn, I.%4 AS PriceOut, "
+                       "I.RowVersion, C.ClassificationType, "
                        "COALESCE(L.UseListCost, 0) AS UseListCost, COALESCE(L.ExcludePriceUpdate, "
                        "0) + COALESCE(M.ExcludeInAutoMarkup, 0) AS Excluded FROM tbInvent I JOIN "
                        "tbInvMaster M ON M.ItemID = I.ItemID LEFT JOIN tbInvClassification C ON "
                        "C.ItemClassificationID = M.ItemClassificationID LEFT JOIN tbInvLocation L "
                        "ON L.LocationID = I.LocationID WHERE COALESCE(I.ItemStatus, 0) = 0")
-                .arg(markupColumn(list, true), markupColumn(list, false)) +
+                .arg(markupColumn(list, true), markupColumn(list, false), priceColumn(list, true),
+                     priceColumn(list, false)) +
             filter,
         where);
     Transaction tx(conn);
@@ -196,6 +248,11 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
         if (!cost)
             continue;
         const QString classType = r.text(QStringLiteral("ClassificationType"));
+        // What the price is computed from, kept with it as read: none stays none.
+        const auto figure = [&r](const char *name) {
+            const QString column = QLatin1String(name);
+            return r.isNull(column) ? QVariant() : QVariant(r.number(column));
+        };
         const int packing = int(r.number(QStringLiteral("Packing")));
         const auto price = [&](double markup, bool vat) {
             const double p = ComputeSellingPrice(*cost, packing, markup, 0, vat, classType);
@@ -210,7 +267,9 @@ void computeSellingPrices(Connection &conn, PriceList list, const QString &locat
                           r.text(QStringLiteral("ItemID")),
                           price(r.number(QStringLiteral("MarkupIn")), h.VATSwitch119),
                           price(r.number(QStringLiteral("MarkupOut")), h.VATSwitch120), code,
-                          r.integer(QStringLiteral("RowVersion"))});
+                          r.integer(QStringLiteral("RowVersion")), figure("AverageCost"),
+                          figure("ListCost"), figure("Packing"), figure("MarkupIn"),
+                          figure("MarkupOut"), figure("PriceIn"), figure("PriceOut")});
     }
     insertProposals(conn, proposals);
     tx.commit();
@@ -323,7 +382,7 @@ bool updateSellingPrices(Connection &conn, PriceList list, bool inPatient,
         return false;
     }
     refuseChangedSinceProposed(conn, list, sessionKey);
-    refuseChangedSinceShown(conn, marks, sessionKey);
+    refuseChangedSinceShown(conn, list, marks, sessionKey);
     recordPriceChanges(conn, list, inPatient, userId, sessionKey);
     applyPriceChanges(conn, list, inPatient, sessionKey);
     tx.commit();

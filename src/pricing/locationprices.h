@@ -52,9 +52,11 @@ struct PriceMark {
 
 // The window's update, in one transaction: replaces the session's marks in tbInvUpdatePrice with
 // those marked "Y" or "D", then records and applies them. False, with nothing recorded, when no
-// row is marked "Y" or "D". Throws StaleRecordError, with nothing written, when an item at a
-// location marked "Y" was changed or deleted since its proposal was computed or since the list
-// showed it.
+// row is marked "Y" or "D". Throws StaleRecordError, with nothing written, when what the
+// proposal of an item at a location marked "Y" was computed from changed since (the item's
+// average, list cost or packing, the list's mark-ups or prices at the location; stock moved
+// alone changes none of them), when its proposal was computed again since the list showed it,
+// or when the item is gone from the location.
 bool updateSellingPrices(Connection &conn, PriceList list, bool inPatient,
                          const QList<PriceMark> &marks, const QString &userId,
                          const QString &sessionKey);

@@ -2,8 +2,13 @@
 #include "adjustments/returnsave.h"
 #include "kits/conversion.h"
 #include "kits/kits.h"
+#include "masterdata/items/clsitemmaster.h"
+#include "masterdata/items/itemsave.h"
+#include "masterdata/itemwindow/procedures.h"
+#include "platform/base/stalerecord.h"
 #include "platform/db/connection.h"
 #include "platform/db/transactionwatch.h"
+#include "platform/forms/messageservice.h"
 #include "pricing/locationprices.h"
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
@@ -242,13 +247,18 @@ TEST_F(ReceivingLocksTest, AReceiptAndAPriceUpdateOfCrossedItemsBothCommit)
     for (const auto &k : cases) {
         SCOPED_TRACE(k.receiptFirst ? "the receipt first" : "the price update first");
         start(false);
-        const qint64 record = saveReceipt("L1", {{"X", 5, 50}, {"Y", 5, 50}});
+        // At the master's 5, so that the receipt moves no average the prices are computed from:
+        // a proposal the receipt has made stale is refused, not waited for.
+        const qint64 record = saveReceipt("L1", {{"X", 5, 25}, {"Y", 5, 25}});
         c().execute(s("DELETE FROM tbInvProposedPrice"));
         c().execute(
             s("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, ItemID, NewPriceIn, "
-              "NewPriceOut, BasisVersion) SELECT :k, LocationID, ItemID, 77, 88, RowVersion "
-              "FROM tbInvent WHERE (LocationID = 'L3' AND ItemID = 'X') OR (LocationID = "
-              "'L1' AND ItemID = 'Y')"),
+              "NewPriceOut, BasisVersion, BasisRead, BasisAverageCost, BasisListCost, "
+              "BasisPacking, BasisMarkupIn, BasisMarkupOut, BasisPriceIn, BasisPriceOut) SELECT "
+              ":k, I.LocationID, I.ItemID, 77, 88, I.RowVersion, 1, M.AverageCost, M.ListCost, "
+              "M.Packing, I.Markup_In, I.Markup_Out, I.SellingPriceIn, I.SellingPriceOut FROM "
+              "tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID WHERE (I.LocationID = 'L3' AND "
+              "I.ItemID = 'X') OR (I.LocationID = 'L1' AND I.ItemID = 'Y')"),
             {{s("k"), qint16(PriceList::Regular)}});
         const auto update = [](Connection &conn) {
             if (!updateSellingPrices(conn, PriceList::Regular, true,
@@ -513,7 +523,29 @@ protected:
         const char *locksOnlyXAt = nullptr;
         // Whether it writes X's row at every location.
         bool writesEveryRowOfX = false;
+        // A window's save of what it loaded, with what it writes and whether run `n`'s
+        // database holds that. Such a save may also be refused as changed at another
+        // workstation, when the other document moved what it loaded; it then writes nothing.
+        std::function<bool(PostingPairsTest &, int n)> saved = {};
     };
+    // Whether the failure of `k` is an outcome it may have: its window's save refused because
+    // the other document changed what the window loaded. A posting is never refused so.
+    static bool refusedAsChanged(const Kind &k, const QString &failure)
+    {
+        return k.saved && failure.contains(s("changed at another workstation"));
+    }
+    // Of a pair that ended, the failures that are no outcome, and whether each window save
+    // stored its writes exactly when it was not refused.
+    void expectOutcome(const Kind &a, const QString &failedA, const Kind &b, const QString &failedB,
+                       int n)
+    {
+        for (const auto &[k, failed] : {std::pair{&a, failedA}, std::pair{&b, failedB}}) {
+            const bool refused = refusedAsChanged(*k, failed);
+            EXPECT_EQ(refused ? std::string() : failed.toStdString(), "") << k->name;
+            if (k->saved)
+                EXPECT_EQ(k->saved(*this, n), !refused) << k->name;
+        }
+    }
     // Whether the two lock no row in common, so the second never waits for the first: one locks
     // only X's row at a location that the other neither moves X at nor writes every row of X.
     static bool shareNoRow(const Kind &a, const Kind &b)
@@ -701,13 +733,71 @@ protected:
         return record;
     }
 
+    // X's record as the item master loads and saves it, with a new description: with
+    // `updateLocations` its mark-ups raised and the user letting every location follow, at
+    // new prices.
+    static void saveItemX(Connection &conn, int n, bool updateLocations)
+    {
+        clsItemMaster x;
+        x.ActiveConnection = &conn;
+        if (!x.loadItem(item("X", n)))
+            fail(s("X was not loaded"));
+        x.ItemDesc = updateLocations ? s("PRICED") : s("DESCRIBED");
+        ItemSaveExtras extras;
+        if (updateLocations) {
+            x.MarkupIn = x.MarkupOut = 30;
+            PriceChangeFromMaster change;
+            change.MarkupIn = change.MarkupOut = 30;
+            change.SellingPriceIn = 77;
+            change.SellingPriceOut = 88;
+            change.AverageCost = x.AverageCost;
+            extras.locationPrices = [change](Connection &c, const QString &code) {
+                PriceChangeFromMaster forItem = change;
+                forItem.ItemID = code;
+                priceChangeFromMasterSaveChange(c, forItem,
+                                                QDateTime(QDate(2026, 3, 7), QTime(9, 0)), s("E5"));
+                priceChangeFromMaster(c, forItem);
+            };
+        }
+        saveItemMaster(x, extras);
+    }
+    // Whether X's save committed, by its log line (a later save may write over its record); with
+    // `updateLocations` also the mark-ups it gave every location and their price changes, and
+    // nothing of it otherwise.
+    bool savedX(int n, bool updateLocations)
+    {
+        const Params key{{s("i"), item("X", n)}};
+        const QString line = s("%Item# : %1 Item Name : %1/%2 %")
+                                 .arg(item("X", n), updateLocations ? s("PRICED") : s("DESCRIBED"));
+        const bool described =
+            c().scalar(s("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks LIKE :line"),
+                       {{s("line"), line}})
+                .toInt() == 1;
+        if (!updateLocations)
+            return described;
+        const int followed =
+            c().scalar(s("SELECT COUNT(*) FROM tbInvent WHERE ItemID = :i AND Markup_In = 30 AND "
+                         "Markup_Out = 30"),
+                       key)
+                .toInt();
+        const int logged = c().scalar(s("SELECT COUNT(*) FROM tbInvChangePrice WHERE ItemID = :i "
+                                        "AND UserID = 'E5'"),
+                                      key)
+                               .toInt();
+        const int rows = int(stockOfX().size());
+        if (described && followed == rows && logged == rows)
+            return true;
+        EXPECT_FALSE(described || followed || logged) << "a refused save wrote a part";
+        return false;
+    }
+
     static const QList<Stock> &stockOfX();
     static const QList<Kind> &kinds();
 
     using Post = std::function<void(Connection &)>;
-    // Run `n` of `a` and `b`: their items, their documents and the stock their figures are
-    // worked from. False, with the failure reported, when they could not be prepared.
-    bool prepareRun(const Kind &a, const Kind &b, int n, Post &postA, Post &postB)
+    // Run `n` of `a` and `b` (if any): their items, their documents and the stock their figures
+    // are worked from. False, with the failure reported, when they could not be prepared.
+    bool prepareRun(const Kind &a, const Kind *b, int n, Post &postA, Post &postB)
     {
         try {
             // Each in one transaction: SQLite syncs its file at every commit.
@@ -715,7 +805,8 @@ protected:
             makeItems(n);
             items.commit();
             postA = a.prepare(*this, n);
-            postB = b.prepare(*this, n);
+            if (b)
+                postB = b->prepare(*this, n);
             const booksaudit::Unbalanced opening("the run's stock, set as its figures are "
                                                  "worked from");
             Transaction stock(c());
@@ -737,7 +828,22 @@ protected:
         return expected;
     }
 
+    // The item master's save says it saved: OK, from whichever workstation's thread.
+    class AnsweredBoxes : public MessageResponder
+    {
+    public:
+        AnsweredBoxes() : m_previous(Msg::responder()) { Msg::setResponder(this); }
+        ~AnsweredBoxes() override { Msg::setResponder(m_previous); }
+        AnsweredBoxes(const AnsweredBoxes &) = delete;
+        AnsweredBoxes &operator=(const AnsweredBoxes &) = delete;
+        MsgAnswer respond(const MessageRequest &) override { return MsgAnswer::Ok; }
+
+    private:
+        MessageResponder *m_previous;
+    };
+
     TestDatabase db;
+    AnsweredBoxes boxes;
 };
 
 // X at each location before a run: LA assembly, LC correction, LD credit memo, LE withdrawal
@@ -952,6 +1058,26 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
          {},
          nullptr,
          true},
+        // The item master's save of X, loaded when the save begins: a new description.
+        {"item save",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) { saveItemX(conn, n, false); };
+         },
+         0,
+         {},
+         nullptr,
+         true,
+         [](PostingPairsTest &t, int n) { return t.savedX(n, false); }},
+        // The same with new mark-ups, every location following at new prices.
+        {"Update Locations",
+         [](PostingPairsTest &, int n) -> Post {
+             return [n](Connection &conn) { saveItemX(conn, n, true); };
+         },
+         0,
+         {},
+         nullptr,
+         true,
+         [](PostingPairsTest &t, int n) { return t.savedX(n, true); }},
     };
     return all;
 }
@@ -1082,7 +1208,7 @@ TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
                                  .arg(s(b.name))
                                  .toStdString());
                 Post postA, postB;
-                if (!prepareRun(a, b, n, postA, postB))
+                if (!prepareRun(a, &b, n, postA, postB))
                     break;
                 const double before = books(n);
                 const std::map<std::string, double> expected = expectedOnHands(a, b, n);
@@ -1137,8 +1263,7 @@ TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
                     postingB.join();
                     holding.hold(nullptr, 0);
                 }
-                EXPECT_EQ(failedA.toStdString(), "");
-                EXPECT_EQ(failedB.toStdString(), "");
+                expectOutcome(a, failedA, b, failedB, n);
                 EXPECT_NEAR(books(n) - before, a.value + b.value, 1e-3);
                 EXPECT_EQ(onHands(n), expected);
                 if (!overlapped)
@@ -1160,38 +1285,181 @@ TEST_F(PostingPairsTest, EveryTwoKindsOfPostingWaitForEachOtherAndKeepTheBooks)
             ++n;
             SCOPED_TRACE(s("%1, then %2").arg(s(a.name), s(b.name)).toStdString());
             Post postA, postB;
-            if (!prepareRun(a, b, n, postA, postB))
+            if (!prepareRun(a, &b, n, postA, postB))
                 continue;
             const double before = books(n);
             const std::map<std::string, double> expected = expectedOnHands(a, b, n);
-            QString failedFirst;
+            QString failedA, failedB;
+            bool secondRan = false;
+            const auto postSecondAfter = [&] {
+                secondRan = true;
+                try {
+                    postB(c());
+                } catch (const AppError &e) {
+                    failedB = e.text();
+                }
+            };
             try {
                 first->BeginTrans();
                 postA(*first);
                 if (c().isPostgres()) {
+                    secondRan = true;
                     OtherWorkstation second(db.setting(), postB);
                     if (shareNoRow(a, b)) {
                         // Two that lock no row in common meet nowhere: the second runs through
                         // while the first holds its transaction.
-                        EXPECT_EQ(second.finish().toStdString(), "");
+                        failedB = second.finish();
                         first->CommitTrans();
                     } else {
                         second.waitUntilWaiting(c());
                         first->CommitTrans();
-                        EXPECT_EQ(second.finish().toStdString(), "");
+                        failedB = second.finish();
                     }
                 } else {
                     first->CommitTrans();
-                    postB(c());
+                    postSecondAfter();
                 }
             } catch (const AppError &e) {
-                failedFirst = e.text();
+                failedA = e.text();
                 first->rollbackAll();
+                if (!secondRan)
+                    postSecondAfter();
             }
-            EXPECT_EQ(failedFirst.toStdString(), "");
+            expectOutcome(a, failedA, b, failedB, n);
             EXPECT_NEAR(books(n) - before, a.value + b.value, 1e-3);
             EXPECT_EQ(onHands(n), expected);
         }
+    }
+}
+
+// Every posting moves on the version of each row whose stock it moves, whether it folds an
+// average there or not: a window that loaded the row before cannot save its figures back over
+// the movement.
+TEST_F(PostingPairsTest, EveryPostingMovesTheVersionOfEveryRowItMoves)
+{
+    QList<Kind> all = kinds();
+    // A count that finds what is held, where the location keeps its own average: nothing of
+    // value moves, and no average.
+    all.append({"count of what is held",
+                [](PostingPairsTest &, int n) -> Post {
+                    return [n](Connection &conn) {
+                        CountEntry count;
+                        count.LocationID = s("LF");
+                        count.ItemID = item("X", n);
+                        count.TransNum = s("C-%1").arg(n);
+                        count.ManualCount = 20;
+                        count.UserID = s("E4");
+                        if (!saveCount(conn, count).Saved)
+                            fail(s("the count was not saved"));
+                    };
+                },
+                0,
+                {{"LF", "X", 0}}});
+    int n = 0;
+    for (const Kind &k : all) {
+        if (k.moves.isEmpty())
+            continue;
+        ++n;
+        SCOPED_TRACE(k.name);
+        Post post, none;
+        if (!prepareRun(k, nullptr, n, post, none))
+            continue;
+        const auto versions = [&] {
+            std::map<std::string, qint64> out;
+            for (const auto &[location, base, change] : k.moves)
+                out[(s(location) + s("/") + item(base, n)).toStdString()] =
+                    c().scalar(s("SELECT RowVersion FROM tbInvent WHERE LocationID = :l AND "
+                                 "ItemID = :i"),
+                               {{s("l"), s(location)}, {s("i"), item(base, n)}})
+                        .toLongLong();
+            return out;
+        };
+        const std::map<std::string, qint64> before = versions();
+        try {
+            post(c());
+        } catch (const AppError &e) {
+            ADD_FAILURE() << e.text().toStdString();
+            continue;
+        }
+        for (const auto &[row, after] : versions())
+            EXPECT_GT(after, before.at(row)) << row;
+    }
+}
+
+// A price proposed for X where it is held stands after stock moved (a transfer out of that
+// location, or into it, moves no average the price is computed from), and is refused once a
+// receipt has moved the item's average: the price would be computed from a figure that no longer
+// stands. Refused, nothing is written.
+TEST_F(PostingPairsTest, AProposedPriceStandsAfterStockMovedUntilItsAverageMoves)
+{
+    const struct {
+        const char *what;
+        const char *location;
+        bool taken;
+    } cases[] = {
+        {"a transfer out of the location", "LF", true},
+        {"a transfer into the location", "LR", true},
+        {"a receipt that moves the average", "LF", false},
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        ++n;
+        SCOPED_TRACE(k.what);
+        const bool receipt = !k.taken;
+        Post move;
+        {
+            Transaction items(c());
+            makeItems(n);
+            items.commit();
+            // 2 of 20 held at 5 go to where 20 are held at 4: the hospital's value and on hand
+            // stay, and so does the master's 5. A receipt of 10 at 8 at LR raises it.
+            move = receipt ? posting(saveReceipt("LR", n, s("INV-P%1").arg(n), 10, 8))
+                           : [record = saveTransfer("LF", "LR", n, 2, false)](Connection &conn) {
+                                 TransferPostSettings p;
+                                 p.EmployeeCode = s("E3");
+                                 if (postTransfer(conn, record, p).result != PostResult::Posted)
+                                     fail(s("not transferred"));
+                             };
+            const booksaudit::Unbalanced opening("the run's stock, set as its figures are "
+                                                 "worked from");
+            Transaction stock(c());
+            setStock(n);
+            stock.commit();
+        }
+        const Params key{{s("l"), s(k.location)}, {s("i"), item("X", n)}};
+        computeSellingPrices(c(), PriceList::Regular, s(k.location));
+        const QVariant proposed = c().scalar(
+            s("SELECT NewPriceIn FROM tbInvProposedPrice WHERE PriceKind = 1 AND LocationID = :l "
+              "AND ItemID = :i"),
+            key);
+        ASSERT_FALSE(proposed.isNull());
+        const double master =
+            c().scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), key).toDouble();
+        move(c());
+        EXPECT_EQ(c().scalar(s("SELECT AverageCost FROM tbInvMaster WHERE ItemID = :i"), key)
+                          .toDouble() != master,
+                  receipt);
+        const auto price = [&] {
+            return c().scalar(
+                s("SELECT SellingPriceIn FROM tbInvent WHERE LocationID = :l AND ItemID = :i"),
+                key);
+        };
+        const QVariant before = price();
+        bool refused = false;
+        try {
+            updateSellingPrices(c(), PriceList::Regular, true,
+                                {{s(k.location), item("X", n), s("Y")}}, s("E3"), s("S%1").arg(n));
+        } catch (const StaleRecordError &) {
+            refused = true;
+        }
+        EXPECT_EQ(refused, !k.taken);
+        if (k.taken)
+            EXPECT_DOUBLE_EQ(price().toDouble(), proposed.toDouble());
+        else
+            EXPECT_EQ(price(), before);
+        EXPECT_EQ(
+            c().scalar(s("SELECT COUNT(*) FROM tbInvChangePrice WHERE ItemID = :i"), key).toInt(),
+            k.taken ? 1 : 0);
     }
 }
 

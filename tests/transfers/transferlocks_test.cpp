@@ -112,9 +112,12 @@ TEST_F(TransferLocksTest, APriceUpdateAndATransferOfCrossedItemsBothCommit)
         c().execute(s("DELETE FROM tbInvProposedPrice"));
         c().execute(
             s("INSERT INTO tbInvProposedPrice (PriceKind, LocationID, ItemID, NewPriceIn, "
-              "NewPriceOut, BasisVersion) SELECT :k, LocationID, ItemID, 77, 88, RowVersion "
-              "FROM tbInvent WHERE (LocationID = 'L2' AND ItemID = 'X') OR (LocationID = "
-              "'L1' AND ItemID = 'Y')"),
+              "NewPriceOut, BasisVersion, BasisRead, BasisAverageCost, BasisListCost, "
+              "BasisPacking, BasisMarkupIn, BasisMarkupOut, BasisPriceIn, BasisPriceOut) SELECT "
+              ":k, I.LocationID, I.ItemID, 77, 88, I.RowVersion, 1, M.AverageCost, M.ListCost, "
+              "M.Packing, I.Markup_In, I.Markup_Out, I.SellingPriceIn, I.SellingPriceOut FROM "
+              "tbInvent I JOIN tbInvMaster M ON M.ItemID = I.ItemID WHERE (I.LocationID = 'L2' AND "
+              "I.ItemID = 'X') OR (I.LocationID = 'L1' AND I.ItemID = 'Y')"),
             {{s("k"), qint16(PriceList::Regular)}});
         const auto update = [](Connection &conn) {
             if (!updateSellingPrices(conn, PriceList::Regular, true,

@@ -161,11 +161,12 @@ QString movementSql(const Movement &m, const QString &onlyIf = QString())
         also += QStringLiteral(", PriceStatusIn = 'N', PriceStatusOut = 'N'");
     // The right-hand sides read the row as it was before this statement: OnHand is the stock
     // the cost is folded into.
-    // A folded average moves the row's version on, as a receipt's stored one does, so that a
-    // window that loaded the row before cannot save its old figure back over it.
+    // Every movement the row takes moves its version on, whether it folds an average or not,
+    // so that a window that loaded the row before cannot save its old figures back over it.
+    also += QStringLiteral(", RowVersion = RowVersion + CASE WHEN LastZevororozCount > :t THEN 0 "
+                           "ELSE 1 END");
     if (foldsCost(m))
-        also += QStringLiteral(", RowVersion = RowVersion + CASE WHEN LastZevororozCount > :t "
-                               "THEN 0 ELSE 1 END, AverageCost = CASE WHEN LastZevororozCount > "
+        also += QStringLiteral(", AverageCost = CASE WHEN LastZevororozCount > "
                                ":t THEN AverageCost ELSE %1 END")
                     .arg(foldAverageSql(
                         QStringLiteral("COALESCE(OnHand, 0)"),
@@ -474,12 +475,13 @@ void setStock(Connection &conn, const Movement &m, double onHand, const QVariant
     Params values{{p("item"), m.ItemID}, {p("loc"), m.LocationID}, {p("qty"), onHand}};
     if (lastCount.isValid()) {
         values.insert(p("t"), lastCount);
-        conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty, LastZevororozCount = :t "
-                                    "WHERE LocationID = :loc AND ItemID = :item"),
+        conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty, LastZevororozCount = :t, "
+                                    "RowVersion = RowVersion + 1 WHERE LocationID = :loc AND "
+                                    "ItemID = :item"),
                      values);
     } else {
-        conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty "
-                                    "WHERE LocationID = :loc AND ItemID = :item"),
+        conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty, RowVersion = RowVersion + "
+                                    "1 WHERE LocationID = :loc AND ItemID = :item"),
                      values);
     }
 }
@@ -1334,7 +1336,7 @@ double replay(Connection &conn, const Recordset &rows, double running, CardlessC
 void setOnHand(Connection &conn, const QString &itemId, const QString &locationId, double onHand)
 {
     tellTransactionWatch(conn, "recount");
-    conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty "
+    conn.execute(QStringLiteral("UPDATE tbInvent SET OnHand = :qty, RowVersion = RowVersion + 1 "
                                 "WHERE LocationID = :loc AND ItemID = :item"),
                  {{p("qty"), onHand}, {p("item"), itemId}, {p("loc"), locationId}});
     // Where locations keep their own average, the units held above zero price the master: on

@@ -1,8 +1,10 @@
 #include "core/statuschecks.h"
+#include "core/valuesettings.h"
 #include "core/windowqueries.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/transactionwatch.h"
 #include "receiving/lineprocedures.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
@@ -16,8 +18,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -574,6 +581,175 @@ TEST_F(ReceivingTest, CanConvertTickedOffAndOnAroundAReceiptMovesOnlyTheReceipts
     EXPECT_NEAR(books(), 1148.2, 1e-3);
     EXPECT_NEAR(master("AverageCost", "A").toDouble(), 1148.2 / 480, kSixPlaces);
     EXPECT_NEAR(stock("AverageCost", "A"), 1148.2 / 480, kSixPlaces);
+}
+
+// Holds one connection's transaction at its statement after the first that reads "Can
+// Convert", until released; every transaction goes on to the watch it stands in front of (the
+// books audit).
+class HeldAfterSettingsRead : public TransactionWatch
+{
+public:
+    explicit HeldAfterSettingsRead(const Connection *held)
+        : m_held(held), m_inner(watchTransactions(this))
+    {
+    }
+    ~HeldAfterSettingsRead() override { watchTransactions(m_inner); }
+    HeldAfterSettingsRead(const HeldAfterSettingsRead &) = delete;
+    HeldAfterSettingsRead &operator=(const HeldAfterSettingsRead &) = delete;
+
+    // Whether the held transaction reached its hold; false once `ended` says it ended first.
+    bool reached(const std::function<bool()> &ended)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_reached) {
+            if (ended())
+                return false;
+            m_cv.wait_for(lock, std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_cv.notify_all();
+    }
+
+    void beginning(Connection &conn) override { m_inner->beginning(conn); }
+    void running(Connection &conn, const QString &sql) override
+    {
+        m_inner->running(conn, sql);
+        holdIfDue(conn);
+        const std::lock_guard lock(m_mutex);
+        if (&conn == m_held && !m_seen && sql.contains(s("IsCanConvert"), Qt::CaseInsensitive))
+            m_seen = m_due = true;
+    }
+    void committing(Connection &conn) override
+    {
+        holdIfDue(conn);
+        m_inner->committing(conn);
+    }
+    void alone(Connection &conn, const QString &sql, const std::function<void()> &run) override
+    {
+        m_inner->alone(conn, sql, run);
+    }
+    void told(Connection &conn, const char *what) override { m_inner->told(conn, what); }
+
+private:
+    void holdIfDue(const Connection &conn)
+    {
+        std::unique_lock lock(m_mutex);
+        if (&conn != m_held || !m_due)
+            return;
+        m_due = false;
+        m_reached = true;
+        m_cv.notify_all();
+        m_cv.wait(lock, [this] { return m_released; });
+    }
+
+    const Connection *m_held;
+    TransactionWatch *m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_seen = false, m_due = false, m_reached = false, m_released = false;
+};
+
+// A receipt has read "Can Convert" when another workstation saves it changed: the save waits
+// for the receipt, which posts under the setting it read, and then keeps the value the receipt
+// left. The books move by the receipt's 300.00 alone. The store holds 280 of A (its own 2.315
+// left from before), the ward 100 at its own 2.00; the master's is 2.50.
+TEST_F(ReceivingTest, ASaveOfCanConvertWaitsForAReceiptThatReadIt)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "a SQLite database has one writer at a time";
+    constexpr double kSixPlaces = 1e-6;
+    const struct {
+        const char *name;
+        bool from;
+        double before, after;
+    } cases[] = {
+        // One average, 380 x 2.50; the receipt folds into it, (950.00 + 300.00) / 480, which
+        // every location then starts from.
+        {"ticked on", false, 950, 1250},
+        // Own averages, 280 x 2.315 + 100 x 2.00; the store takes (648.20 + 300.00) / 380 and
+        // the master becomes the hospital's 1,148.20 over 480.
+        {"unticked", true, 848.2, 1148.2},
+    };
+    const auto books = [this] {
+        return c()
+            .scalar(s("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost "
+                      "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = "
+                      "'A'"))
+            .toDouble();
+    };
+    int n = 0;
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        storeCanConvert(k.from);
+        c().execute(s("UPDATE tbInvMaster SET AverageCost = 2.5 WHERE ItemID = 'A'"));
+        c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN 280 WHEN '02' "
+                      "THEN 100 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' THEN 2.315 "
+                      "WHEN '02' THEN 2 END WHERE ItemID = 'A'"));
+        c().execute(s("DELETE FROM tbInvStockCard"));
+        ASSERT_NEAR(books(), k.before, kSixPlaces);
+        ReceivingDocument d = receiptOfThirtyA();
+        d.TransNum = s("INV-S%1").arg(++n);
+        d.lines = {line("A", "L1", 100, 1, 300)};
+        const qint64 record = save(d, k.from);
+
+        const std::unique_ptr<Connection> first = Connection::open(db.setting());
+        first->setCommandTimeout(30);
+        ReceivingPostResult posted = ReceivingPostResult::NotFound;
+        QString postFailed, saveFailed;
+        std::atomic<bool> postEnded{false}, saveEnded{false};
+        std::atomic<qint64> saver{0};
+        {
+            HeldAfterSettingsRead hold(first.get());
+            std::thread posting([&] {
+                try {
+                    posted = postReceiving(*first, record, this->posting());
+                } catch (const AppError &e) {
+                    postFailed = e.text();
+                }
+                postEnded = true;
+            });
+            ASSERT_TRUE(hold.reached([&] { return postEnded.load(); }));
+            std::thread saving([&] {
+                try {
+                    const std::unique_ptr<Connection> second = Connection::open(db.setting());
+                    second->setCommandTimeout(30);
+                    saver = second->scalar(s("SELECT pg_backend_pid()")).toLongLong();
+                    systemsettings::Values loaded, shown;
+                    loaded.hospital.IsCanConvert = k.from;
+                    shown.hospital.IsCanConvert = !k.from;
+                    systemsettings::save(*second, systemsettings::read(*second), loaded, shown);
+                } catch (const AppError &e) {
+                    saveFailed = e.text();
+                }
+                saveEnded = true;
+            });
+            // The save runs until it waits for the receipt or ends.
+            const auto start = std::chrono::steady_clock::now();
+            while (!saveEnded &&
+                   (saver == 0 ||
+                    c().scalar(s("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT granted"),
+                               {{s("p"), saver.load()}})
+                            .toInt() == 0) &&
+                   std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_FALSE(saveEnded.load()) << "the save did not wait for the receipt";
+            hold.release();
+            posting.join();
+            saving.join();
+        }
+        EXPECT_EQ(postFailed.toStdString(), "");
+        EXPECT_EQ(saveFailed.toStdString(), "");
+        EXPECT_EQ(posted, ReceivingPostResult::Posted);
+        EXPECT_EQ(valuesettings::read(c()).IsCanConvert, !k.from);
+        EXPECT_NEAR(books(), k.after, 1e-3);
+        // The prices' basis is what the hospital holds a unit at, under either setting.
+        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.after / 480, kSixPlaces);
+    }
 }
 
 // Under switch 215 units owed never price the fold: a receipt first settles what its location

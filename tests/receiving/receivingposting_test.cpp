@@ -583,19 +583,19 @@ TEST_F(ReceivingTest, CanConvertTickedOffAndOnAroundAReceiptMovesOnlyTheReceipts
     EXPECT_NEAR(stock("AverageCost", "A"), 1148.2 / 480, kSixPlaces);
 }
 
-// Holds one connection's transaction at its statement after the first that reads "Can
-// Convert", until released; every transaction goes on to the watch it stands in front of (the
-// books audit).
-class HeldAfterSettingsRead : public TransactionWatch
+// Holds one connection's transaction at its statement after the first that contains `after`
+// (or at its commit), until released; every transaction goes on to the watch it stands in front
+// of (the books audit).
+class HeldAfter : public TransactionWatch
 {
 public:
-    explicit HeldAfterSettingsRead(const Connection *held)
-        : m_held(held), m_inner(watchTransactions(this))
+    HeldAfter(const Connection *held, const QString &after)
+        : m_held(held), m_after(after), m_inner(watchTransactions(this))
     {
     }
-    ~HeldAfterSettingsRead() override { watchTransactions(m_inner); }
-    HeldAfterSettingsRead(const HeldAfterSettingsRead &) = delete;
-    HeldAfterSettingsRead &operator=(const HeldAfterSettingsRead &) = delete;
+    ~HeldAfter() override { watchTransactions(m_inner); }
+    HeldAfter(const HeldAfter &) = delete;
+    HeldAfter &operator=(const HeldAfter &) = delete;
 
     // Whether the held transaction reached its hold; false once `ended` says it ended first.
     bool reached(const std::function<bool()> &ended)
@@ -621,7 +621,7 @@ public:
         m_inner->running(conn, sql);
         holdIfDue(conn);
         const std::lock_guard lock(m_mutex);
-        if (&conn == m_held && !m_seen && sql.contains(s("IsCanConvert"), Qt::CaseInsensitive))
+        if (&conn == m_held && !m_seen && sql.contains(m_after, Qt::CaseInsensitive))
             m_seen = m_due = true;
     }
     void committing(Connection &conn) override
@@ -648,17 +648,20 @@ private:
     }
 
     const Connection *m_held;
+    const QString m_after;
     TransactionWatch *m_inner;
     std::mutex m_mutex;
     std::condition_variable m_cv;
     bool m_seen = false, m_due = false, m_reached = false, m_released = false;
 };
 
-// A receipt has read "Can Convert" when another workstation saves it changed: the save waits
-// for the receipt, which posts under the setting it read, and then keeps the value the receipt
-// left. The books move by the receipt's 300.00 alone. The store holds 280 of A (its own 2.315
-// left from before), the ward 100 at its own 2.00; the master's is 2.50.
-TEST_F(ReceivingTest, ASaveOfCanConvertWaitsForAReceiptThatReadIt)
+// A receipt and a save of "Can Convert" at two workstations at once, each held at its point of
+// no return while the other starts: the receipt just after it read the setting, or the save
+// once it revalued the stock and wrote the setting. The other waits for it, never a mix of the
+// two rules: the books move by the receipt's 300.00 alone, and the master is what the hospital
+// holds a unit at. The store holds 280 of A (its own 2.315 left from before), the ward 100 at
+// its own 2.00; the master's is 2.50.
+TEST_F(ReceivingTest, AReceiptAndASaveOfCanConvertWaitForEachOther)
 {
     if (!c().isPostgres())
         GTEST_SKIP() << "a SQLite database has one writer at a time";
@@ -668,11 +671,13 @@ TEST_F(ReceivingTest, ASaveOfCanConvertWaitsForAReceiptThatReadIt)
         bool from;
         double before, after;
     } cases[] = {
-        // One average, 380 x 2.50; the receipt folds into it, (950.00 + 300.00) / 480, which
-        // every location then starts from.
+        // One average, 380 x 2.50. The receipt first: (950.00 + 300.00) / 480, which every
+        // location then starts from. The save first: the store from 2.50, (700.00 + 300.00) /
+        // 380, the ward keeps 250.00.
         {"ticked on", false, 950, 1250},
-        // Own averages, 280 x 2.315 + 100 x 2.00; the store takes (648.20 + 300.00) / 380 and
-        // the master becomes the hospital's 1,148.20 over 480.
+        // Own averages, 280 x 2.315 + 100 x 2.00. The receipt first: the store (648.20 +
+        // 300.00) / 380, and the master the hospital's 1,148.20 / 480, which the save keeps.
+        // The save first: the master 848.20 / 380, and the receipt folds into it.
         {"unticked", true, 848.2, 1148.2},
     };
     const auto books = [this] {
@@ -683,72 +688,87 @@ TEST_F(ReceivingTest, ASaveOfCanConvertWaitsForAReceiptThatReadIt)
             .toDouble();
     };
     int n = 0;
-    for (const auto &k : cases) {
-        SCOPED_TRACE(k.name);
-        storeCanConvert(k.from);
-        c().execute(s("UPDATE tbInvMaster SET AverageCost = 2.5 WHERE ItemID = 'A'"));
-        c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN 280 WHEN '02' "
-                      "THEN 100 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' THEN 2.315 "
-                      "WHEN '02' THEN 2 END WHERE ItemID = 'A'"));
-        c().execute(s("DELETE FROM tbInvStockCard"));
-        ASSERT_NEAR(books(), k.before, kSixPlaces);
-        ReceivingDocument d = receiptOfThirtyA();
-        d.TransNum = s("INV-S%1").arg(++n);
-        d.lines = {line("A", "L1", 100, 1, 300)};
-        const qint64 record = save(d, k.from);
+    for (const bool receiptFirst : {true, false}) {
+        for (const auto &k : cases) {
+            SCOPED_TRACE(s("%1, %2 first")
+                             .arg(s(k.name), s(receiptFirst ? "the receipt" : "the save"))
+                             .toStdString());
+            storeCanConvert(k.from);
+            c().execute(s("UPDATE tbInvMaster SET AverageCost = 2.5 WHERE ItemID = 'A'"));
+            c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN 280 WHEN "
+                          "'02' THEN 100 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' "
+                          "THEN 2.315 WHEN '02' THEN 2 END WHERE ItemID = 'A'"));
+            c().execute(s("DELETE FROM tbInvStockCard"));
+            ASSERT_NEAR(books(), k.before, kSixPlaces);
+            ReceivingDocument d = receiptOfThirtyA();
+            d.TransNum = s("INV-S%1").arg(++n);
+            d.lines = {line("A", "L1", 100, 1, 300)};
+            const qint64 record = save(d, k.from);
 
-        const std::unique_ptr<Connection> first = Connection::open(db.setting());
-        first->setCommandTimeout(30);
-        ReceivingPostResult posted = ReceivingPostResult::NotFound;
-        QString postFailed, saveFailed;
-        std::atomic<bool> postEnded{false}, saveEnded{false};
-        std::atomic<qint64> saver{0};
-        {
-            HeldAfterSettingsRead hold(first.get());
-            std::thread posting([&] {
+            const std::unique_ptr<Connection> receiving = Connection::open(db.setting());
+            const std::unique_ptr<Connection> settings = Connection::open(db.setting());
+            receiving->setCommandTimeout(30);
+            settings->setCommandTimeout(30);
+            const qint64 secondSession =
+                (receiptFirst ? *settings : *receiving)
+                    .scalar(s("SELECT pg_backend_pid()"))
+                    .toLongLong();
+            ReceivingPostResult posted = ReceivingPostResult::NotFound;
+            QString postFailed, saveFailed;
+            std::atomic<bool> postEnded{false}, saveEnded{false};
+            const auto post = [&] {
                 try {
-                    posted = postReceiving(*first, record, this->posting());
+                    posted = postReceiving(*receiving, record, posting());
                 } catch (const AppError &e) {
                     postFailed = e.text();
                 }
                 postEnded = true;
-            });
-            ASSERT_TRUE(hold.reached([&] { return postEnded.load(); }));
-            std::thread saving([&] {
+            };
+            const auto saveSetting = [&] {
                 try {
-                    const std::unique_ptr<Connection> second = Connection::open(db.setting());
-                    second->setCommandTimeout(30);
-                    saver = second->scalar(s("SELECT pg_backend_pid()")).toLongLong();
                     systemsettings::Values loaded, shown;
                     loaded.hospital.IsCanConvert = k.from;
                     shown.hospital.IsCanConvert = !k.from;
-                    systemsettings::save(*second, systemsettings::read(*second), loaded, shown);
+                    systemsettings::save(*settings, systemsettings::read(*settings), loaded,
+                                         shown);
                 } catch (const AppError &e) {
                     saveFailed = e.text();
                 }
                 saveEnded = true;
-            });
-            // The save runs until it waits for the receipt or ends.
-            const auto start = std::chrono::steady_clock::now();
-            while (!saveEnded &&
-                   (saver == 0 ||
-                    c().scalar(s("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT granted"),
-                               {{s("p"), saver.load()}})
-                            .toInt() == 0) &&
-                   std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            EXPECT_FALSE(saveEnded.load()) << "the save did not wait for the receipt";
-            hold.release();
-            posting.join();
-            saving.join();
+            };
+            {
+                HeldAfter hold(receiptFirst ? receiving.get() : settings.get(),
+                               receiptFirst ? s("IsCanConvert") : s("UPDATE tbHospitalInfo"));
+                std::thread first(receiptFirst ? std::function<void()>(post)
+                                               : std::function<void()>(saveSetting));
+                ASSERT_TRUE(hold.reached([&] {
+                    return (receiptFirst ? postEnded : saveEnded).load();
+                }));
+                std::atomic<bool> &secondEnded = receiptFirst ? saveEnded : postEnded;
+                std::thread second(receiptFirst ? std::function<void()>(saveSetting)
+                                                : std::function<void()>(post));
+                // The second runs until it waits for the first or ends.
+                const auto start = std::chrono::steady_clock::now();
+                while (!secondEnded &&
+                       c().scalar(s("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT "
+                                    "granted"),
+                                  {{s("p"), secondSession}})
+                               .toInt() == 0 &&
+                       std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                EXPECT_FALSE(secondEnded.load()) << "the second did not wait for the first";
+                hold.release();
+                first.join();
+                second.join();
+            }
+            EXPECT_EQ(postFailed.toStdString(), "");
+            EXPECT_EQ(saveFailed.toStdString(), "");
+            EXPECT_EQ(posted, ReceivingPostResult::Posted);
+            EXPECT_EQ(valuesettings::read(c()).IsCanConvert, !k.from);
+            EXPECT_NEAR(books(), k.after, 1e-3);
+            // The prices' basis is what the hospital holds a unit at, under either setting.
+            EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.after / 480, kSixPlaces);
         }
-        EXPECT_EQ(postFailed.toStdString(), "");
-        EXPECT_EQ(saveFailed.toStdString(), "");
-        EXPECT_EQ(posted, ReceivingPostResult::Posted);
-        EXPECT_EQ(valuesettings::read(c()).IsCanConvert, !k.from);
-        EXPECT_NEAR(books(), k.after, 1e-3);
-        // The prices' basis is what the hospital holds a unit at, under either setting.
-        EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.after / 480, kSixPlaces);
     }
 }
 

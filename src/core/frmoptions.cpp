@@ -13,6 +13,7 @@
 #include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"
 #include "platform/controls/regional.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/entrykeys.h"
 #include "platform/forms/leavecheck.h"
 #include "platform/forms/messageservice.h"
@@ -647,7 +648,18 @@ void frmOptions::cmdSave_Click()
     }
     runEvent(kSource + QStringLiteral("cmdSave_Click"), [this](Proc &) {
         Connection &conn = session().connection();
-        systemsettings::save(conn, m_stored, m_loaded, shownSettings());
+        // A change of "Can Convert" revalues every item, over a second at a hospital's size: the
+        // save runs on a connection of its own while the window keeps painting, and once begun
+        // it is stored whole or not at all.
+        const Recordset stored = m_stored;
+        const systemsettings::Values loaded = m_loaded, shown = shownSettings();
+        BackgroundWork::run(
+            conn, QStringLiteral("System Settings"),
+            [&](BackgroundWork::Progress &progress) {
+                progress.step(QStringLiteral("Saving the settings..."));
+                systemsettings::save(progress.conn(), stored, loaded, shown);
+            },
+            this, BackgroundWork::Access::Writes, false);
 
         // The settings the program keeps in memory take the stored values at once, so that
         // this session works as it would after a restart (another workstation's change to a

@@ -1,5 +1,6 @@
 #include "core/itemlocks.h"
 
+#include "core/valuesettings.h"
 #include "platform/db/connection.h"
 
 namespace itemlocks
@@ -27,6 +28,8 @@ QDateTime lockAtLocations(Connection &conn, const QString &rowsSql, const QVaria
 {
     if (!conn.isPostgres())
         return {};
+    // A save of the settings revalues every item: the settings' lock comes before any item's.
+    valuesettings::hold(conn);
     return dbvalue::toDateTime(conn.scalar(lockAtLocationsSql(rowsSql), params));
 }
 

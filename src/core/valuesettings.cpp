@@ -2,12 +2,28 @@
 
 #include "core/userlog.h"
 #include "platform/db/connection.h"
+#include "platform/db/rowversion.h"
 
 namespace valuesettings
 {
 
+void hold(Connection &conn)
+{
+    if (conn.isPostgres() && conn.transactionDepth() > 0)
+        rowversion::lockKeyShared(conn, QStringLiteral("tbHospitalInfo"), QString());
+}
+
+bool canConvert(Connection &conn)
+{
+    hold(conn);
+    return conn.scalar(QStringLiteral("SELECT MAX(IsCanConvert) FROM tbHospitalInfo"), {}, 0)
+               .toInt() != 0;
+}
+
 ValueSettings read(Connection &conn)
 {
+    // Its own statement: the read after it takes a snapshot that holds what a save committed.
+    hold(conn);
     const auto on = [](const char *key) {
         return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM tbInvSwitch WHERE IDKey = '%1' AND "
                               "COALESCE(KeyValue, 0) <> 0) THEN 1 ELSE 0 END AS S%1")

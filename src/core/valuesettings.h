@@ -28,10 +28,21 @@ struct ValueSettings {
     bool switch215 = false;
 };
 
+// Inside the caller's transaction: keeps the settings as the database holds them now until the
+// transaction ends. A save of the settings (hospitalinfo::lock) waits for it, and it for a save
+// under way, so that a posting never folds under a setting whose change, and the revaluation
+// that goes with it, commits while the posting runs. Taken before any item is locked (a save
+// writes every item), and again by every read below; SQLite's write lock serves and nothing
+// runs, as outside a transaction.
+void hold(Connection &conn);
+
 // The settings as the database holds them now, in one statement: the hospital row's flags
 // (IsCanConvert on any row, as the stock cost rule reads it) and the switches' rows (a missing
-// row or a NULL value is off).
+// row or a NULL value is off). Inside a transaction they stay so until it ends (hold).
 ValueSettings read(Connection &conn);
+
+// IsCanConvert alone, as read gives it.
+bool canConvert(Connection &conn);
 
 // Keeps the hospital's value of every item as it stands when IsCanConvert changes to `on`,
 // inside the caller's transaction, before the setting is written (vwInvStockCost still reads

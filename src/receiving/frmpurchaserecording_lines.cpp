@@ -13,6 +13,7 @@
 #include "core/session.h"
 #include "core/statuschecks.h"
 #include "core/userlog.h"
+#include "core/valuesettings.h"
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "orderlines/fororder.h"
@@ -869,7 +870,10 @@ void frmPurchaseRecording::txtWithdraw_Validate(bool &Cancel)
         in.otherLines += CellValue::number(*grdDetails, r, colQtyReceived);
     in.pending = lblQtyPending->text();
     in.onHand = txtOnhand->text();
-    if (!hospital().IsCanConvert && BoxValue::number(txtNewPacking) > 0)
+    // How a unit stocks as the database holds it now: another workstation may have changed
+    // "Can Convert" since this one logged in, and the save checks the same.
+    if (BoxValue::number(txtNewPacking) > 0 &&
+        !valuesettings::canConvert(session().connection()))
         in.stockPerUnit = BoxValue::number(txtNewPacking);
     in.manual = chkManual->isChecked();
     in.withoutOrder = receivedWithoutOrder();
@@ -934,7 +938,8 @@ void frmPurchaseRecording::SetAllLocations(QString &STATUS, double &PRICEIN, dou
         in.switch89 = IsSwitchOn(conn, s("89"));
         in.switch95 = IsSwitchOn(conn, s("95"));
         in.ClientName = hospital().ClientName;
-        in.IsCanConvert = hospital().IsCanConvert;
+        // As the database holds it now, which decides how the posting will fold the cost.
+        in.IsCanConvert = valuesettings::canConvert(conn);
         in.unitCost = txtUnitCost->text();
         in.listCost = txtListCost->text();
         // The whole average, not the figure the box rounds it to.

@@ -841,12 +841,15 @@ ReceivingPostSettings withStoredValueSettings(Connection &conn, ReceivingPostSet
 
 void lockReportItems(Connection &conn, qint64 recordNumber, const QString &locationId)
 {
-    // SQLite's transaction holds the write lock already.
-    if (conn.isPostgres())
+    // SQLite's transaction holds the write lock already. A save of the settings revalues every
+    // item: the settings' lock comes before any item's, as the correction's check reads them.
+    if (conn.isPostgres()) {
+        valuesettings::hold(conn);
         conn.query(s("SELECT ItemID FROM tbInvent WHERE LocationID = :loc AND ItemID IN (SELECT "
                      "ItemID FROM tbInvRRDetails WHERE RecordNumber = :r) ORDER BY ItemID FOR NO "
                      "KEY UPDATE"),
                    {{s("loc"), locationId}, {s("r"), recordNumber}});
+    }
 }
 
 namespace

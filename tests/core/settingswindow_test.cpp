@@ -7,6 +7,7 @@
 #include "core/windowqueries.h"
 #include "platform/controls/datacombo.h"
 #include "platform/db/connection.h"
+#include "platform/forms/backgroundwork.h"
 #include "platform/forms/modalrunner.h"
 #include "platform/settings/settingsstore.h"
 #include "support/loggedin.h"
@@ -25,8 +26,12 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace
 {
@@ -340,6 +345,80 @@ TEST_F(SettingsWindowTest, ChangingCanConvertMovesNoValue)
                       .toInt(),
                   1);
     }
+}
+
+// The save waits while another workstation holds the settings (their lock on PostgreSQL, the
+// write lock on SQLite): meanwhile the window goes on handling events and a progress dialog
+// without Cancel shows; once the other lets go, the save stores what it stores when it waits
+// for nothing. Unticked, the master takes the hospital's value over its on hand: W1's 380 at
+// its own 2.315 and W2's 100 at its own 2.00, 1,079.70 over 480.
+TEST_F(SettingsWindowTest, ASaveThatWaitsLeavesTheWindowAnsweringAndStoresTheSame)
+{
+    conn().execute(QStringLiteral("DELETE FROM tbInvent"));
+    conn().execute(QStringLiteral("DELETE FROM tbInvMaster"));
+    conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = 1"));
+    hospital().IsCanConvert = true;
+    conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, "
+                                  "AverageCost) VALUES ('X', 'X', 1, 2.5)"));
+    conn().execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, OnHand, "
+                                  "AverageCost) VALUES ('W1', 'X', 0, 380, 2.315), ('W2', 'X', "
+                                  "0, 100, 2)"));
+    open();
+    w.chkCanConvert->setChecked(false);
+
+    std::atomic<bool> held{false}, release{false}, releasedByTheWindow{false};
+    std::thread other([&] {
+        const std::unique_ptr<Connection> c = Connection::open(db.setting());
+        Transaction tx(*c);
+        hospitalinfo::lock(*c);
+        held = true;
+        // Let go after a while all the same, so that a save that stops the window ends too.
+        const auto start = std::chrono::steady_clock::now();
+        while (!release && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        releasedByTheWindow = release.load();
+        tx.commit();
+    });
+    while (!held)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+    QWidget *dialog = nullptr;
+    bool cancelOffered = true;
+    BackgroundWork::setDialogWatcher([&](QWidget &d) {
+        dialog = &d;
+        cancelOffered = d.findChild<QPushButton *>() != nullptr;
+    });
+    int ticks = 0;
+    QTimer ticking;
+    ticking.setInterval(20);
+    QObject::connect(&ticking, &QTimer::timeout, [&] {
+        // Some ticks go by with the dialog up before the other workstation lets go.
+        if (dialog && ++ticks == 10)
+            release = true;
+    });
+    ticking.start();
+    {
+        RecordedMessages messages;
+        w.cmdSave->click();
+        for (const auto &m : messages.shown())
+            ADD_FAILURE() << m.text.toStdString();
+    }
+    ticking.stop();
+    other.join();
+    BackgroundWork::setDialogWatcher({});
+
+    EXPECT_TRUE(releasedByTheWindow.load()) << "the window handled no event while it saved";
+    EXPECT_NE(dialog, nullptr);
+    EXPECT_FALSE(cancelOffered);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(hospitalRow().integer(QStringLiteral("IsCanConvert")), 0);
+    EXPECT_FALSE(hospital().IsCanConvert);
+    EXPECT_NEAR(
+        conn()
+            .scalar(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = 'X'"))
+            .toDouble(),
+        1079.7 / 480, 1e-6);
+    EXPECT_EQ(conn().transactionDepth(), 0);
 }
 
 TEST_F(SettingsWindowTest, AFailedSaveLeavesDatabaseSettingsAndWindowAsTheyWere)

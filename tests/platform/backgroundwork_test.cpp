@@ -6,6 +6,8 @@
 #include "support/testdatabase.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QPointer>
@@ -124,6 +126,43 @@ TEST_F(BackgroundWorkTest, CancelledWorkChangesNothing)
     }
     db.conn().execute(QStringLiteral("UPDATE tbScratch SET Qty = 5"));
     EXPECT_EQ(total(), 5);
+}
+
+// Work that must be stored whole once begun offers no Cancel: its dialog has no button, and
+// Escape and a close of the dialog leave the work running to its commit.
+TEST_F(BackgroundWorkTest, WorkThatCannotBeCancelledRunsToItsEndWhateverIsPressed)
+{
+    std::atomic<bool> pressed{false};
+    bool buttonShown = true, stillShown = false;
+    BackgroundWork::setDialogWatcher([&](QWidget &w) {
+        buttonShown = w.findChild<QPushButton *>() != nullptr;
+        QTimer::singleShot(20, &w, [&] {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&w, &escape);
+            QCloseEvent close;
+            QApplication::sendEvent(&w, &close);
+            stillShown = w.isVisible();
+            pressed = true;
+        });
+    });
+    const auto outcome = BackgroundWork::run(
+        db.conn(), QStringLiteral("Saving"),
+        [&](BackgroundWork::Progress &p) {
+            p.conn().execute(QStringLiteral("INSERT INTO tbScratch (Name, Qty) VALUES ('B', 2)"));
+            for (int i = 0; i < 500 && !pressed; ++i)
+                QThread::msleep(10);
+            // A while more, in which a cancel would be seen.
+            for (int i = 0; i < 10; ++i) {
+                p.check();
+                QThread::msleep(10);
+            }
+        },
+        nullptr, Access::Writes, false);
+    EXPECT_TRUE(pressed.load());
+    EXPECT_FALSE(buttonShown);
+    EXPECT_TRUE(stillShown);
+    EXPECT_EQ(outcome, BackgroundWork::Outcome::Done);
+    EXPECT_EQ(rows(), 2);
 }
 
 // A window closed before its long work started is deleted by the first event loop that runs:

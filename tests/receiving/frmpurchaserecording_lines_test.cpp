@@ -1,5 +1,6 @@
 #include "core/frminvvalidate.h"
 #include "core/hospital.h"
+#include "core/localsettings.h"
 #include "platform/controls/boxvalue.h"
 #include "platform/controls/cellvalue.h"
 #include "platform/controls/colornumbers.h"
@@ -709,6 +710,64 @@ TEST_F(LinesWindowTest, CorrectionCountsTheReceiptsUnits)
         w->txtWithdraw_Validate(cancel);
         EXPECT_EQ(messages.pending(), 0) << typed;
         EXPECT_EQ(cancel, above) << typed;
+    }
+}
+
+// Another workstation changed "Can Convert" after this one opened the window: the prices the
+// line proposes and a correction's check of the on hand follow the database, not the session.
+// Where locations keep their own average the prices rest on the line's cost (90.00), else on
+// the item's average (60.00), 50 % on either. A receipt of 10 boxes of 12 corrected at a
+// location holding 60: stocked as entered the 10 may go back; stocked in pieces they are 120.
+TEST_F(LinesWindowTest, LineChecksFollowCanConvertAsTheDatabaseHoldsIt)
+{
+    conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, LocationID, "
+                     "SupplierID, TransNum, Status, CorrectionEntry) VALUES (73, 'RR-9', 'PU', "
+                     "'1', '1', 'INV-9', 'P', 0)"));
+    conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, ListCost, "
+                     "Packing, TotalNetCost) VALUES (73, '3', 10, 1140, 12, 11400)"));
+    conn().execute(s("UPDATE tbInvent SET OnHand = 60 WHERE ItemID = '3' AND LocationID = '1'"));
+    workstation().InPatientRounding = 0;
+    workstation().OutPatientRounding = 0;
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "ticked on elsewhere" : "unticked elsewhere");
+        hospital().IsCanConvert = !stored;
+        ASSERT_GT(conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :v"),
+                                 {{s("v"), stored ? 1 : 0}}),
+                  0);
+
+        w->blnCorrection = false;
+        w->txtProdCode->setText(s("3"));
+        w->txtUnitCost->setText(s("90"));
+        w->txtListCost->setText(s("100"));
+        BoxValue::setNumber(w->txtAverageCost, 60, s("60.00"));
+        w->setProperty("dblMarkupIn", 50.0);
+        w->setProperty("dblMarkupOut", 50.0);
+        w->setProperty("dblSellingPriceIn", 0.0);
+        w->setProperty("dblSellingPriceOut", 0.0);
+        QString status;
+        double priceIn = 0, priceOut = 0;
+        {
+            RecordedMessages messages;
+            w->SetAllLocations(status, priceIn, priceOut, QString());
+        }
+        EXPECT_DOUBLE_EQ(priceOut, stored ? 135 : 90);
+        EXPECT_DOUBLE_EQ(priceIn, stored ? 135 : 90);
+
+        w->blnCorrection = true;
+        w->txtRRNumber->setText(s("RR-9"));
+        w->txtDocNum->setText(s("INV-9"));
+        enterCode("3");
+        ASSERT_DOUBLE_EQ(BoxValue::number(w->txtNewPacking), 12);
+        ScriptedMessages messages;
+        if (!stored)
+            messages.expect(MsgIcon::Information,
+                            s("Correction quantity is greater than balance on hand."),
+                            s("Zevororoz"));
+        w->txtWithdraw->setText(s("10"));
+        bool cancel = false;
+        w->txtWithdraw_Validate(cancel);
+        EXPECT_EQ(messages.pending(), 0);
+        EXPECT_EQ(cancel, !stored);
     }
 }
 

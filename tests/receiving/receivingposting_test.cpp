@@ -1,8 +1,10 @@
 #include "core/statuschecks.h"
+#include "core/valuesettings.h"
 #include "core/windowqueries.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/procedures.h"
+#include "platform/db/transactionwatch.h"
 #include "receiving/lineprocedures.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
@@ -16,8 +18,13 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -574,6 +581,195 @@ TEST_F(ReceivingTest, CanConvertTickedOffAndOnAroundAReceiptMovesOnlyTheReceipts
     EXPECT_NEAR(books(), 1148.2, 1e-3);
     EXPECT_NEAR(master("AverageCost", "A").toDouble(), 1148.2 / 480, kSixPlaces);
     EXPECT_NEAR(stock("AverageCost", "A"), 1148.2 / 480, kSixPlaces);
+}
+
+// Holds one connection's transaction at its statement after the first that contains `after`
+// (or at its commit), until released; every transaction goes on to the watch it stands in front
+// of (the books audit).
+class HeldAfter : public TransactionWatch
+{
+public:
+    HeldAfter(const Connection *held, const QString &after)
+        : m_held(held), m_after(after), m_inner(watchTransactions(this))
+    {
+    }
+    ~HeldAfter() override { watchTransactions(m_inner); }
+    HeldAfter(const HeldAfter &) = delete;
+    HeldAfter &operator=(const HeldAfter &) = delete;
+
+    // Whether the held transaction reached its hold; false once `ended` says it ended first.
+    bool reached(const std::function<bool()> &ended)
+    {
+        std::unique_lock lock(m_mutex);
+        while (!m_reached) {
+            if (ended())
+                return false;
+            m_cv.wait_for(lock, std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    void release()
+    {
+        const std::lock_guard lock(m_mutex);
+        m_released = true;
+        m_cv.notify_all();
+    }
+
+    void beginning(Connection &conn) override { m_inner->beginning(conn); }
+    void running(Connection &conn, const QString &sql) override
+    {
+        m_inner->running(conn, sql);
+        holdIfDue(conn);
+        const std::lock_guard lock(m_mutex);
+        if (&conn == m_held && !m_seen && sql.contains(m_after, Qt::CaseInsensitive))
+            m_seen = m_due = true;
+    }
+    void committing(Connection &conn) override
+    {
+        holdIfDue(conn);
+        m_inner->committing(conn);
+    }
+    void alone(Connection &conn, const QString &sql, const std::function<void()> &run) override
+    {
+        m_inner->alone(conn, sql, run);
+    }
+    void told(Connection &conn, const char *what) override { m_inner->told(conn, what); }
+
+private:
+    void holdIfDue(const Connection &conn)
+    {
+        std::unique_lock lock(m_mutex);
+        if (&conn != m_held || !m_due)
+            return;
+        m_due = false;
+        m_reached = true;
+        m_cv.notify_all();
+        m_cv.wait(lock, [this] { return m_released; });
+    }
+
+    const Connection *m_held;
+    const QString m_after;
+    TransactionWatch *m_inner;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    bool m_seen = false, m_due = false, m_reached = false, m_released = false;
+};
+
+// A receipt and a save of "Can Convert" at two workstations at once, each held at its point of
+// no return while the other starts: the receipt just after it read the setting, or the save
+// once it revalued the stock and wrote the setting. The other waits for it, never a mix of the
+// two rules: the books move by the receipt's 300.00 alone, and the master is what the hospital
+// holds a unit at. The store holds 280 of A (its own 2.315 left from before), the ward 100 at
+// its own 2.00; the master's is 2.50.
+TEST_F(ReceivingTest, AReceiptAndASaveOfCanConvertWaitForEachOther)
+{
+    if (!c().isPostgres())
+        GTEST_SKIP() << "a SQLite database has one writer at a time";
+    constexpr double kSixPlaces = 1e-6;
+    const struct {
+        const char *name;
+        bool from;
+        double before, after;
+    } cases[] = {
+        // One average, 380 x 2.50. The receipt first: (950.00 + 300.00) / 480, which every
+        // location then starts from. The save first: the store from 2.50, (700.00 + 300.00) /
+        // 380, the ward keeps 250.00.
+        {"ticked on", false, 950, 1250},
+        // Own averages, 280 x 2.315 + 100 x 2.00. The receipt first: the store (648.20 +
+        // 300.00) / 380, and the master the hospital's 1,148.20 / 480, which the save keeps.
+        // The save first: the master 848.20 / 380, and the receipt folds into it.
+        {"unticked", true, 848.2, 1148.2},
+    };
+    const auto books = [this] {
+        return c()
+            .scalar(s("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i JOIN vwInvStockCost "
+                      "v ON v.LocationID = i.LocationID AND v.ItemID = i.ItemID WHERE i.ItemID = "
+                      "'A'"))
+            .toDouble();
+    };
+    int n = 0;
+    for (const bool receiptFirst : {true, false}) {
+        for (const auto &k : cases) {
+            SCOPED_TRACE(s("%1, %2 first")
+                             .arg(s(k.name), s(receiptFirst ? "the receipt" : "the save"))
+                             .toStdString());
+            storeCanConvert(k.from);
+            c().execute(s("UPDATE tbInvMaster SET AverageCost = 2.5 WHERE ItemID = 'A'"));
+            c().execute(s("UPDATE tbInvent SET OnHand = CASE LocationID WHEN '01' THEN 280 WHEN "
+                          "'02' THEN 100 ELSE 0 END, AverageCost = CASE LocationID WHEN '01' "
+                          "THEN 2.315 WHEN '02' THEN 2 END WHERE ItemID = 'A'"));
+            c().execute(s("DELETE FROM tbInvStockCard"));
+            ASSERT_NEAR(books(), k.before, kSixPlaces);
+            ReceivingDocument d = receiptOfThirtyA();
+            d.TransNum = s("INV-S%1").arg(++n);
+            d.lines = {line("A", "L1", 100, 1, 300)};
+            const qint64 record = save(d, k.from);
+
+            const std::unique_ptr<Connection> receiving = Connection::open(db.setting());
+            const std::unique_ptr<Connection> settings = Connection::open(db.setting());
+            receiving->setCommandTimeout(30);
+            settings->setCommandTimeout(30);
+            const qint64 secondSession =
+                (receiptFirst ? *settings : *receiving)
+                    .scalar(s("SELECT pg_backend_pid()"))
+                    .toLongLong();
+            ReceivingPostResult posted = ReceivingPostResult::NotFound;
+            QString postFailed, saveFailed;
+            std::atomic<bool> postEnded{false}, saveEnded{false};
+            const auto post = [&] {
+                try {
+                    posted = postReceiving(*receiving, record, posting());
+                } catch (const AppError &e) {
+                    postFailed = e.text();
+                }
+                postEnded = true;
+            };
+            const auto saveSetting = [&] {
+                try {
+                    systemsettings::Values loaded, shown;
+                    loaded.hospital.IsCanConvert = k.from;
+                    shown.hospital.IsCanConvert = !k.from;
+                    systemsettings::save(*settings, systemsettings::read(*settings), loaded,
+                                         shown);
+                } catch (const AppError &e) {
+                    saveFailed = e.text();
+                }
+                saveEnded = true;
+            };
+            {
+                HeldAfter hold(receiptFirst ? receiving.get() : settings.get(),
+                               receiptFirst ? s("IsCanConvert") : s("UPDATE tbHospitalInfo"));
+                std::thread first(receiptFirst ? std::function<void()>(post)
+                                               : std::function<void()>(saveSetting));
+                ASSERT_TRUE(hold.reached([&] {
+                    return (receiptFirst ? postEnded : saveEnded).load();
+                }));
+                std::atomic<bool> &secondEnded = receiptFirst ? saveEnded : postEnded;
+                std::thread second(receiptFirst ? std::function<void()>(saveSetting)
+                                                : std::function<void()>(post));
+                // The second runs until it waits for the first or ends.
+                const auto start = std::chrono::steady_clock::now();
+                while (!secondEnded &&
+                       c().scalar(s("SELECT COUNT(*) FROM pg_locks WHERE pid = :p AND NOT "
+                                    "granted"),
+                                  {{s("p"), secondSession}})
+                               .toInt() == 0 &&
+                       std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                EXPECT_FALSE(secondEnded.load()) << "the second did not wait for the first";
+                hold.release();
+                first.join();
+                second.join();
+            }
+            EXPECT_EQ(postFailed.toStdString(), "");
+            EXPECT_EQ(saveFailed.toStdString(), "");
+            EXPECT_EQ(posted, ReceivingPostResult::Posted);
+            EXPECT_EQ(valuesettings::read(c()).IsCanConvert, !k.from);
+            EXPECT_NEAR(books(), k.after, 1e-3);
+            // The prices' basis is what the hospital holds a unit at, under either setting.
+            EXPECT_NEAR(master("AverageCost", "A").toDouble(), k.after / 480, kSixPlaces);
+        }
+    }
 }
 
 // Under switch 215 units owed never price the fold: a receipt first settles what its location

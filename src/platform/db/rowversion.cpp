@@ -111,14 +111,29 @@ qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> lo
     return now + 1;
 }
 
-void lockKey(Connection &conn, const QString &table, const QString &key)
+namespace
+{
+
+void lockKeyAs(Connection &conn, const char *function, const QString &table, const QString &key)
 {
     if (!conn.isPostgres())
         return;
-    conn.execute(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:lock_table), "
-                                "hashtext(:lock_key))"),
+    conn.execute(QStringLiteral("SELECT %1(hashtext(:lock_table), hashtext(:lock_key))")
+                     .arg(QLatin1String(function)),
                  {{QStringLiteral("lock_table"), table.toLower()},
                   {QStringLiteral("lock_key"), key.toUpper()}});
+}
+
+} // namespace
+
+void lockKey(Connection &conn, const QString &table, const QString &key)
+{
+    lockKeyAs(conn, "pg_advisory_xact_lock", table, key);
+}
+
+void lockKeyShared(Connection &conn, const QString &table, const QString &key)
+{
+    lockKeyAs(conn, "pg_advisory_xact_lock_shared", table, key);
 }
 
 bool lock(Connection &conn, const Record &record, std::optional<qint64> loaded)

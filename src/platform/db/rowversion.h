@@ -74,6 +74,10 @@ qint64 claimSet(Connection &conn, const Record &record, std::optional<qint64> lo
 // the transaction ends, whether those rows exist yet or not. SQLite's write lock serves; on
 // PostgreSQL it is an advisory lock, which every writer of those rows must take.
 void lockKey(Connection &conn, const QString &table, const QString &key);
+// The shared side of lockKey: readers that must see the rows stay as read until their own
+// transaction ends hold it together, and a lockKey of the same rows waits for every one of them
+// (and they for it).
+void lockKeyShared(Connection &conn, const QString &table, const QString &key);
 
 // Moves on the version of the rows of `table` that `condition` (SQL with bound `params`)
 // selects: for a writer that changes records it did not load, such as a posting that marks an

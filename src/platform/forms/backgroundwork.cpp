@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
@@ -61,6 +62,27 @@ std::function<void(QWidget &)> &dialogWatcher()
     static std::function<void(QWidget &)> watcher;
     return watcher;
 }
+
+// Keeps the dialog of work that must run to its end up: Escape and the window's close do
+// nothing.
+class KeptOpen : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress &&
+            static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 void setWorker(State &state, Connection *conn)
 {
@@ -303,7 +325,7 @@ void closeConnection()
 }
 
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
-            QWidget *parent, Access access)
+            QWidget *parent, Access access, bool cancellable)
 {
     // A run started from the event loop of another (a timer, a second window) gets a worker and
     // connection of its own, given up after it.
@@ -365,12 +387,19 @@ Outcome run(Connection &origin, const QString &title, const std::function<void(P
         }
     };
     QProgressDialog *shown = dialog;
-    QObject::connect(shown, &QProgressDialog::canceled, shown, [&state, shown, &interrupt] {
-        state.cancelled = true;
-        shown->setLabelText(QStringLiteral("Cancelling..."));
+    if (cancellable) {
+        QObject::connect(shown, &QProgressDialog::canceled, shown, [&state, shown, &interrupt] {
+            state.cancelled = true;
+            shown->setLabelText(QStringLiteral("Cancelling..."));
+            shown->setCancelButton(nullptr);
+            interrupt();
+        });
+    } else {
+        // Neither a button, Escape nor the title bar's close stops it.
         shown->setCancelButton(nullptr);
-        interrupt();
-    });
+        shown->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        shown->installEventFilter(new KeptOpen(shown));
+    }
 
     QEventLoop loop;
     state.loop = &loop;

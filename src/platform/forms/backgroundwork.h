@@ -64,8 +64,10 @@ enum class Access { Writes, ReadsOnly, CommitsInChunks };
 // another connection's lock. Returns Done or Cancelled; a failure of the work is thrown again
 // here, on the calling thread, after the rollback. Work that commits in chunks is Done once it
 // has returned, and Cancelled when a cancel stopped it, its committed chunks kept either way.
+// Work that is not `cancellable` (a save that must be stored whole once begun) shows its dialog
+// without Cancel, and runs to its end or its failure.
 Outcome run(Connection &origin, const QString &title, const std::function<void(Progress &)> &work,
-            QWidget *parent = nullptr, Access access = Access::Writes);
+            QWidget *parent = nullptr, Access access = Access::Writes, bool cancellable = true);
 
 // Closes the connection kept for the next run and ends its thread; the next run opens one
 // again. The end of the QApplication does so too.

@@ -6,6 +6,7 @@
 #include "core/itemlocks.h"
 #include "core/localsettings.h"
 #include "core/sellingprice.h"
+#include "core/valuesettings.h"
 #include "platform/base/apperror.h"
 #include "platform/db/connection.h"
 #include "platform/db/transactionwatch.h"
@@ -993,8 +994,7 @@ void storeAverageCost(Connection &conn, const QString &itemId, double cost)
 
 bool locationsKeepAverageCost(Connection &conn)
 {
-    return conn.scalar(QStringLiteral("SELECT MAX(IsCanConvert) FROM tbHospitalInfo"), {}, 0)
-               .toInt() != 0;
+    return valuesettings::canConvert(conn);
 }
 
 void copyMasterAverageCost(Connection &conn, const QString &itemsCondition, const Params &params,

@@ -1224,6 +1224,100 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
     }
 }
 
+// Own averages: goods dated back leave their source at what it held a unit at on their date,
+// unless taking that value out leaves it no units to carry the difference from its average
+// today, or a value of the other sign than its units: then they leave, and arrive, at its
+// average today, and a move inside the hospital moves the books by nothing.
+TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    const struct {
+        const char *what;
+        // The source's two receipts, on the 1st and the 5th, of 10 each at these costs.
+        double first, second;
+        // What leaves dated the 3rd: pieces sent to the ward, or boxes converted into pieces.
+        const char *item;
+        double quantity;
+        // What a unit left at, and what the source and the target then hold a unit at.
+        double leftAt, sourceAt, targetAt;
+    } cases[] = {
+        // 10 at 5.00 and 10 at 9.00: 20 at 7.00 (140.00). All 20 leave: at 5.00 the warehouse
+        // would hold 0 and the 40.00 over would be lost; they leave at 7.00 and the ward holds
+        // 20 at 7.00.
+        {"leaving the source at zero", 5, 9, "912", 20, 7, 7, 7},
+        // 10 at 9.00 and 10 at 5.00: 20 at 7.00; 18 at 9.00 (162.00) would leave 2 worth
+        // -22.00; they leave at 7.00 and the 2 stay at 7.00.
+        {"the source's average would go below zero", 9, 5, "912", 18, 7, 7, 7},
+        // 10 at 5.00 and 10 at 9.00; 25 at 5.00 (125.00) would leave -5 worth +15.00, a value
+        // over units owed; they leave at 7.00 and the -5 stay owed at 7.00.
+        {"the source taken below zero", 5, 9, "912", 25, 7, 7, 7},
+        // 4 at 5.00 leave 16 worth 140 - 20 = 120.00: 7.50 a unit; the ward takes them at 5.00.
+        {"the source still above", 5, 9, "912", 4, 5, 7.5, 5},
+        // Boxes at 150.00 and 250.00 (20 at 200.00); all 20 converted into 2,000 pieces dated
+        // the 3rd leave at 200.00, not 150.00, and the pieces hold 4,000.00: 2.00 a piece.
+        {"a conversion leaving the source at zero", 150, 250, "911", 20, 200, 200, 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(true);
+        const bool converts = QLatin1String(k.item) == QLatin1String("911");
+        const char *source = converts ? "4" : "1", *target = converts ? "4" : "3";
+        const char *arrives = converts ? "912" : k.item;
+        ASSERT_NE(receive(source, k.item, 10, 1, 10 * k.first, 0, on(1)), 0);
+        ASSERT_NE(receive(source, k.item, 10, 1, 10 * k.second, 0, on(5)), 0);
+        const double before = books();
+        if (converts) {
+            ConversionSave save;
+            save.SourceItemID = QLatin1String(k.item);
+            save.LocationID = QLatin1String(source);
+            save.DocumentNumber = save.ProposedNumber = s("1");
+            save.TransDate = on(3);
+            save.TargetItemID = s("912");
+            save.Quantity = k.quantity;
+            save.Received = 100 * k.quantity;
+            save.UserID = s("E2");
+            save.AllowNoStock = true;
+            ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+        } else {
+            ASSERT_NE(transfer(source, target, k.item, k.quantity, on(3)), 0);
+        }
+        EXPECT_NEAR(books() - before, 0, 0.005);
+        EXPECT_EQ(masterApart(), "");
+        // One document, one cost: the departure and the arrival say what the goods left at.
+        const Recordset rows = conn().query(
+            s("SELECT SummaryCode, Quantity, AverageCost FROM tbInvStockCard WHERE SummaryCode IN "
+              "('WD', 'RT') ORDER BY SummaryCode"));
+        ASSERT_EQ(rows.RecordCount(), 2);
+        const double arrivedPerUnit =
+            converts ? k.leftAt * k.quantity / (100 * k.quantity) : k.leftAt;
+        EXPECT_NEAR(rows.rows().at(0).at(2).toDouble(), arrivedPerUnit, 5e-6);
+        EXPECT_NEAR(rows.rows().at(1).at(2).toDouble(), k.leftAt, 5e-6);
+        EXPECT_NEAR(heldAt(source, k.item), k.sourceAt, 5e-6);
+        EXPECT_NEAR(heldAt(target, arrives), k.targetAt, 5e-6);
+        // March at each location ends at what the books hold there.
+        MonitoringScope scope;
+        scope.period = monitoringPeriod(on(1, 0), on(31, 0), false);
+        Recordset month = monitoringRows(conn(), scope);
+        int found = 0;
+        for (; !month.isEOF(); month.MoveNext()) {
+            const QString item = month.text("ItemID"), location = month.text("LocationID");
+            const double held = conn()
+                                    .scalar(s("SELECT i.OnHand * v.AverageCost FROM tbInvent i "
+                                              "JOIN vwInvStockCost v ON v.LocationID = "
+                                              "i.LocationID AND v.ItemID = i.ItemID WHERE "
+                                              "i.LocationID = :l AND i.ItemID = :i"),
+                                            {{"l", location}, {"i", item}})
+                                    .toDouble();
+            SCOPED_TRACE((item + QLatin1Char(' ') + location).toStdString());
+            EXPECT_NEAR(month.number("EndingValue"), held, 0.005);
+            ++found;
+        }
+        EXPECT_EQ(found, 2);
+    }
+}
+
 // Under switches 114 and 115 a receipt's card row holds the line's gross, but what the month
 // received is what the average took in, the net, in a month still running as in one closed:
 // 20 for 200 and 10 for 400 (gross 250 and 500) are 600.00 received and 30 held at 20.

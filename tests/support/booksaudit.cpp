@@ -934,10 +934,18 @@ private:
             // Goods leave at what their location held a unit at: the average, or on a row
             // dated back, what the row before it was stamped with.
             if (r.code == QLatin1String("WD") && known(r.cost)) {
-                const std::optional<double> held =
+                std::optional<double> held =
                     r.datedBack ? (known(r.heldBefore) ? std::optional(r.heldBefore.toDouble())
                                                        : std::nullopt)
                                 : std::optional(own ? h.cost : master);
+                // Where taking out the value of their date would leave the location no units
+                // to carry the difference from its average, or a value of the other sign than
+                // its units, they leave at its average: no value moves.
+                if (held && own && r.datedBack) {
+                    const double stays = h.onHand - q, worth = h.onHand * h.cost - q * *held;
+                    if (std::abs(stays) < 1e-9 || worth / stays < -5e-7)
+                        held = h.cost;
+                }
                 if (held && !near(r.cost.toDouble(), *held))
                     faults << QStringLiteral("item %1: card row #%2 takes goods out of %3 at %4 "
                                              "where the location held a unit at %5")

@@ -1164,6 +1164,34 @@ double heldCost(Connection &conn, const QString &itemId, const QString &location
         .toDouble();
 }
 
+QString leavingCostSql(const QString &locationSql, const QString &itemSql,
+                       const QString &momentSql, const QString &quantitySql)
+{
+    // H: on hand before the goods leave, where no later count holds them; A: what stays; V:
+    // what it is worth once they took out their value then.
+    const QString stays = QStringLiteral("(lc.H - %1)").arg(quantitySql);
+    const QString worth = QStringLiteral("(lc.H * lc.N - %1 * lc.C)").arg(quantitySql);
+    return QStringLiteral(
+               "(SELECT CASE WHEN %1 AND lc.H IS NOT NULL AND lc.N IS NOT NULL AND lc.C IS NOT "
+               "NULL AND (%2 = 0 OR %3 * 1.0 / %2 < -0.0000005) THEN lc.N ELSE lc.C END FROM "
+               "(SELECT %4 AS C, %5 AS N, (SELECT COALESCE(lh.OnHand, 0) FROM tbInvent lh WHERE "
+               "lh.LocationID = %6 AND lh.ItemID = %7 AND (lh.LastZevororozCount IS NULL OR "
+               "lh.LastZevororozCount <= %8)) AS H) lc)")
+        .arg(kOwnAveragesSql, stays, worth, heldCostSql(locationSql, itemSql, momentSql),
+             stockCostSql(locationSql, itemSql), locationSql, itemSql, momentSql);
+}
+
+double leavingCost(Connection &conn, const QString &itemId, const QString &locationId,
+                   const QDateTime &t, double quantity)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT ") +
+                    leavingCostSql(p(":loc"), p(":item"), p(":t"), p("CAST(:q AS NUMERIC)")),
+                {{p("loc"), locationId}, {p("item"), itemId}, {p("t"), moment(t)}, {p("q"), quantity}},
+                0.0)
+        .toDouble();
+}
+
 Posted postConvertedIn(Connection &conn, Movement m, bool locationCosts)
 {
     m.TransDate = moment(m.TransDate);

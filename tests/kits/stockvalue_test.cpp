@@ -1318,6 +1318,113 @@ TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
     }
 }
 
+// Goods moved dated before a count on their location's card: an arrival folds at its date over
+// what the location held then (into its own average; with one average a conversion's into the
+// master's), the count keeps on hand as counted and values its difference at what was held on
+// its own date, and the month at the location ends at what the books hold there. A departure
+// leaves at the stamp before it, and the count's difference takes its units in. The books move
+// by the count's difference revalued, and by nothing else.
+TEST_F(StockValueTest, GoodsMovedBeforeACountBringWhatTheyCost)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    const struct {
+        const char *what;
+        bool isCanConvert;
+        enum { Arrival, Departure, Conversion } road;
+        // What the step dated the 2nd moves the books by, and the counted location afterwards:
+        // what it holds a unit at and the month's figures there.
+        double books;
+        const char *counted;
+        double heldAt, adjusted;
+    } cases[] = {
+        // The warehouse's 20 at 5.00 send 4 to the ward's 10 at 8.00, counted 33 on the 3rd:
+        // (80 + 20) / 14 = 7.142857 from the 2nd; the count's 19 found at it (135.71 where its
+        // 23 were 184.00): -48.29. The warehouse's 16 keep 5.00.
+        {"a transfer arriving, own averages", true, cases->Arrival, 19 * 100.0 / 14 - 184, "3",
+         100.0 / 14, 19 * 100.0 / 14},
+        // One average (180 / 30 = 6.00): a move inside the hospital folds nothing, and the
+        // ward's count finds 19 where it found 23: -4 x 6.00.
+        {"a transfer arriving, one average", false, cases->Arrival, -24, "3", 6, 19 * 6.0},
+        // The warehouse counted 18 on the 3rd; 4 sent dated the 2nd leave at 5.00 and its count
+        // finds 2 (+10.00) where it found -2 (-10.00): +20.00; the ward folds them, present.
+        {"a transfer departing, own averages", true, cases->Departure, 20, "1", 5, 10},
+        {"a transfer departing, one average", false, cases->Departure, 4 * 6.0, "1", 6, 2 * 6.0},
+        // The room's 10 pieces at 1.50, counted 33 on the 3rd; a box at 200.00 converted into
+        // 100 pieces dated the 2nd: (15 + 200) / 110 = 1.954545; the count's -77 at it
+        // (-150.50 where its 23 were 34.50) and the box gone: -185.00.
+        {"a conversion arriving, own averages", true, cases->Conversion, -185, "4", 215.0 / 110,
+         -77 * 215.0 / 110},
+        {"a conversion arriving, one average", false, cases->Conversion, -185, "4", 215.0 / 110,
+         -77 * 215.0 / 110},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(k.isCanConvert);
+        CountEntry count;
+        count.LocationID = QLatin1String(k.counted);
+        count.ItemID = s("912");
+        count.TransNum = s("C-1");
+        count.TransDate = on(3);
+        count.ManualCount = k.road == cases->Departure ? 18 : 33;
+        count.UserID = s("E2");
+        if (k.road == cases->Conversion) {
+            ASSERT_NE(receive("4", "912", 10, 1, 15, 0, on(1)), 0);
+            ASSERT_NE(receive("4", "911", 1, 1, 200, 0, on(1, 7)), 0);
+            ASSERT_TRUE(saveCount(conn(), count).Saved);
+            const double before = books();
+            ConversionSave save;
+            save.SourceItemID = s("911");
+            save.LocationID = s("4");
+            save.DocumentNumber = save.ProposedNumber = s("1");
+            save.TransDate = on(2);
+            save.TargetItemID = s("912");
+            save.Quantity = 1;
+            save.Received = 100;
+            save.UserID = s("E2");
+            ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+            EXPECT_NEAR(books() - before, k.books, 0.005);
+        } else {
+            ASSERT_NE(receive("1", "912", 20, 1, 100, 0, on(1)), 0);
+            ASSERT_NE(receive("3", "912", 10, 1, 80, 0, on(1, 9)), 0);
+            ASSERT_TRUE(saveCount(conn(), count).Saved);
+            const double before = books();
+            ASSERT_NE(transfer("1", "3", "912", 4, on(2)), 0);
+            EXPECT_NEAR(books() - before, k.books, 0.005);
+        }
+        EXPECT_EQ(masterApart(), "");
+        EXPECT_NEAR(heldAt(k.counted, "912"), k.heldAt, 5e-6);
+        MonitoringScope scope;
+        scope.period = monitoringPeriod(on(1, 0), on(31, 0), false);
+        Recordset month = monitoringRows(conn(), scope);
+        int found = 0;
+        // With one average a receipt at one location revalues the others' units: the
+        // hospital's revaluation is nothing.
+        QMap<QString, double> revalued;
+        for (; !month.isEOF(); month.MoveNext()) {
+            const QString item = month.text("ItemID"), location = month.text("LocationID");
+            SCOPED_TRACE((item + QLatin1Char(' ') + location).toStdString());
+            const double held = conn()
+                                    .scalar(s("SELECT i.OnHand * v.AverageCost FROM tbInvent i "
+                                              "JOIN vwInvStockCost v ON v.LocationID = "
+                                              "i.LocationID AND v.ItemID = i.ItemID WHERE "
+                                              "i.LocationID = :l AND i.ItemID = :i"),
+                                            {{"l", location}, {"i", item}})
+                                    .toDouble();
+            EXPECT_NEAR(month.number("EndingValue"), held, 0.005);
+            revalued[k.isCanConvert ? item + location : item] += month.number("RevaluedValue");
+            if (item == s("912") && location == QLatin1String(k.counted)) {
+                EXPECT_NEAR(month.number("AdjustedValue"), k.adjusted, 0.005);
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+        for (auto it = revalued.cbegin(); it != revalued.cend(); ++it)
+            EXPECT_NEAR(it.value(), 0, 0.005) << it.key().toStdString();
+    }
+}
+
 // Under switches 114 and 115 a receipt's card row holds the line's gross, but what the month
 // received is what the average took in, the net, in a month still running as in one closed:
 // 20 for 200 and 10 for 400 (gross 250 and 500) are 600.00 received and 30 held at 20.

@@ -699,12 +699,17 @@ private:
     {
         QSet<qint64> written;
         QStringList revised;
-        for (const Item &item : items)
+        for (const Item &item : items) {
+            const bool converted =
+                std::none_of(item.written.cbegin(), item.written.cend(),
+                             [](const Row &r) { return r.code == QLatin1String("WD"); });
             for (const Row &r : item.written) {
                 written.insert(r.id);
-                if (r.code == QLatin1String("PU") && r.countAfter)
+                if ((r.code == QLatin1String("PU") && r.countAfter) ||
+                    foldsUnderCount(r, item.ownBefore, converted))
                     revised << s("'%1'").arg(QString(item.id).replace(QLatin1Char('\''), s("''")));
             }
+        }
         if (revised.isEmpty())
             return;
         struct Card {
@@ -755,6 +760,15 @@ private:
             for (auto count = then.cbegin(); count != then.cend(); ++count)
                 item.countsRevalued += now.value(count.key()) - count.value();
         }
+    }
+
+    // An arrival written before a count on its location's card that folds into an average (the
+    // location's own; with one average a conversion's, `converted`, into the master's): it
+    // brings its goods at their cost, and the count takes its difference in at its date's.
+    static bool foldsUnderCount(const Row &r, bool own, bool converted)
+    {
+        return r.code == QLatin1String("RT") && r.countAfter && r.quantity > 0 && !r.ads &&
+               (own || converted);
     }
 
     // One document's rows carry one cost: goods arrive at what they left at. Where they leave
@@ -929,6 +943,10 @@ private:
             if (counted) {
                 if (r.code == QLatin1String("PU") && r.countAfter)
                     flows += q > 0 && known(r.amount) ? r.amount.toDouble() : q * unit;
+                // So does an arrival that folds into an average: into the location's own, or
+                // with one average a conversion's into the master's.
+                else if (foldsUnderCount(r, own, sources.isEmpty()))
+                    flows += q * unit;
                 continue;
             }
             // Goods leave at what their location held a unit at: the average, or on a row

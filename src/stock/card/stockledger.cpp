@@ -679,16 +679,17 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         // A receipt and a converted arrival give the master its average themselves; a move
         // inside the hospital leaves its value as it was, unless it settles units owed below
         // zero at the target or takes the source below zero, whose units then no longer
-        // price the item.
+        // price the item, or one of its ends is held by that location's count.
         if (code != Code::PU && !m.ConvertedIn &&
             (!m.WithinHospital || (r.effect == Effect::Adds && s.onHand - change <= 0) ||
-             s.onHand < 0))
+             s.onHand < 0 || beforeCount(s, m.TransDate)))
             settleMasterAverage(conn, m.ItemID);
         // A receipt under switch 215 dated before rows anywhere folds over the hospital's stock
         // then, whatever its own location's card holds after it.
         // Goods the location's last count holds already fold into nothing, there or anywhere,
-        // unless they are a receipt's and the count has its row on the card: those fold at
-        // their date, and the count after them keeps on hand at what was held on its own.
+        // unless they fold into an average (a receipt's, an arrival's) and the count has its
+        // row on the card: those fold at their date, and the count after them keeps on hand at
+        // what was held on its own.
         const bool counted = beforeCount(s, m.TransDate);
         bool acrossHospital =
             code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere && !counted;
@@ -697,7 +698,14 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         if (row.later || (row.stockCardId != 0 && counted)) {
             Place place = placeOnCard(conn, m, row.stockCardId);
             countCardless(conn, m, s, counted ? s.onHand : s.onHand - change, place);
-            const bool foldsUnderCount = counted && place.countId != 0 && code == Code::PU &&
+            // So do goods that arrive from another location or item where their posting folds
+            // them into an average (the location's own; with one average, a conversion's into
+            // the master's): what the count holds is what they brought.
+            const bool foldsArrival =
+                code == Code::RT && m.Quantity > 0 &&
+                (row.dated == Dated::PastAtLocation ? m.FoldsAverageCost : m.ConvertedIn);
+            const bool foldsUnderCount = counted && place.countId != 0 &&
+                                         (code == Code::PU || foldsArrival) &&
                                          !isAdsRow(m.isAds) && row.dated != Dated::Present;
             const bool heldByCount = counted && !foldsUnderCount;
             acrossHospital = acrossHospital ||

@@ -1423,6 +1423,33 @@ TEST_F(StockValueTest, GoodsMovedBeforeACountBringWhatTheyCost)
         for (auto it = revalued.cbegin(); it != revalued.cend(); ++it)
             EXPECT_NEAR(it.value(), 0, 0.005) << it.key().toStdString();
     }
+    // A reversal is dated by the server's clock: before a count dated after it. Own averages:
+    // the warehouse's 20 at 5.00 sent 4 to the ward's 10 at 8.00 (14 at 7.142857) yesterday,
+    // and counted 18 tomorrow (+2 at 5.00). The 4 come back at the ward's 7.142857 (28.57)
+    // and fold over the warehouse's 16 at 5.00 then: 108.571429 / 20 = 5.428571, which its
+    // count keeps (18 x 5.428571 = 97.71 where it held 90.00): its -2 at it (-10.86) where it
+    // found +2 at 5.00 (+10.00): -20.86. The ward keeps its 10 at 7.142857.
+    SCOPED_TRACE("a reversal's return, own averages");
+    reset(true);
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_NE(receive("1", "912", 20, 1, 100, 0, now.addDays(-2)), 0);
+    ASSERT_NE(receive("3", "912", 10, 1, 80, 0, now.addDays(-2).addSecs(3600)), 0);
+    const qint64 sent = transfer("1", "3", "912", 4, now.addDays(-1));
+    ASSERT_NE(sent, 0);
+    CountEntry count;
+    count.LocationID = s("1");
+    count.ItemID = s("912");
+    count.TransNum = s("C-1");
+    count.TransDate = now.addDays(1);
+    count.ManualCount = 18;
+    count.UserID = s("E2");
+    ASSERT_TRUE(saveCount(conn(), count).Saved);
+    const double before = books();
+    reversePostedTransaction(conn(), sent, s("E2"), s("1"), s("3"));
+    EXPECT_NEAR(books() - before, -2 * 760.0 / 140 - 10, 0.005);
+    EXPECT_NEAR(heldAt("1", "912"), 760.0 / 140, 5e-6);
+    EXPECT_NEAR(heldAt("3", "912"), 100.0 / 14, 5e-6);
+    EXPECT_EQ(masterApart(), "");
 }
 
 // Under switches 114 and 115 a receipt's card row holds the line's gross, but what the month

@@ -2452,8 +2452,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                            .arg(qty)
                            .arg(item, loc, to, when != clock ? ", dated back" : "");
                 // Dated before rows of the source's card, the goods leave at what it held them
-                // at then: its row's stamp by that moment.
-                const double leaving =
+                // at then: its row's stamp by that moment; where taking that value out would
+                // leave the source no units, or a value of the other sign than its units, at
+                // what it holds them at now.
+                double leaving =
                     conn()
                         .scalar(s("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE "
                                   "ItemID = :i AND LocationID = :l AND TransDate > :t) THEN "
@@ -2465,6 +2467,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                                  {"t", StockLedger::moment(when)}},
                                 heldBefore)
                         .toDouble();
+                if (const double stays = onHandBefore - qty;
+                    isCanConvert &&
+                    (stays == 0 || (onHandBefore * heldBefore - qty * leaving) / stays < -5e-7))
+                    leaving = heldBefore;
                 if (const qint64 r = transfer(loc, to, item, qty, when)) {
                     transfers << std::pair{r, item};
                     if (isCanConvert)

@@ -59,14 +59,19 @@ const char *const kLinesToMove =
 
 // What a unit of a line's goods is worth where it leaves: `outOf` for a positive quantity,
 // `backOutOf` for a negative one (a correction entry), as SQL over the line D. Dated :when
-// before other rows, that is what the location held it at then (unless that would leave it
-// nothing to carry the difference): the goods leave and arrive with one value.
+// before other rows, that is what the location held it at then, unless what the document takes
+// of the item there (all its lines) would leave it nothing to carry the difference: the goods
+// leave and arrive with one value.
 QString leavingCostSql()
 {
+    const auto taken = [](const char *sign) {
+        return s("(SELECT SUM(%1D2.Quantity) FROM tbInvWithdrawDetails D2 WHERE D2.RecordNumber = "
+                 "D.RecordNumber AND D2.ItemID = D.ItemID AND %1D2.Quantity > 0)")
+            .arg(QLatin1String(sign));
+    };
     return s("CASE WHEN D.Quantity > 0 THEN %1 ELSE %2 END")
-        .arg(StockLedger::leavingCostSql(s(":out"), s("D.ItemID"), s(":when"), s("D.Quantity")),
-             StockLedger::leavingCostSql(s(":back"), s("D.ItemID"), s(":when"),
-                                         s("(-D.Quantity)")));
+        .arg(StockLedger::leavingCostSql(s(":out"), s("D.ItemID"), s(":when"), taken("")),
+             StockLedger::leavingCostSql(s(":back"), s("D.ItemID"), s(":when"), taken("-")));
 }
 
 // The lines to move, each with LeavingCost: what a unit is worth where it leaves, read now

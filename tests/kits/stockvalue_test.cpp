@@ -340,7 +340,7 @@ protected:
     // A transfer of `quantity` of the item, saved and posted; its record number, 0 when refused.
     qint64 transfer(const char *from, const char *to, const char *item, double quantity,
                     const QDateTime &when, bool correction = false,
-                    const QString &number = s("NEW"))
+                    const QString &number = s("NEW"), int lines = 1)
     {
         TransferDocument doc;
         doc.TransNum = number;
@@ -352,7 +352,10 @@ protected:
         line.ItemID = QLatin1String(item);
         line.Quantity = quantity;
         line.UnitCost = line.AverageCost = master(item);
-        doc.lines = {line};
+        // Split into equal lines of the same item.
+        line.Quantity = quantity / lines;
+        for (int i = 0; i < lines; ++i)
+            doc.lines << line;
         TransferSaveSettings saving;
         saving.EmployeeCode = s("E2");
         saving.today = when.date();
@@ -1237,27 +1240,32 @@ TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
         const char *what;
         // The source's two receipts, on the 1st and the 5th, of 10 each at these costs.
         double first, second;
-        // What leaves dated the 3rd: pieces sent to the ward, or boxes converted into pieces.
+        // What leaves dated the 3rd: pieces sent to the ward (in one line, or in two of half
+        // each), or boxes converted into pieces.
         const char *item;
         double quantity;
+        int lines;
         // What a unit left at, and what the source and the target then hold a unit at.
         double leftAt, sourceAt, targetAt;
     } cases[] = {
         // 10 at 5.00 and 10 at 9.00: 20 at 7.00 (140.00). All 20 leave: at 5.00 the warehouse
         // would hold 0 and the 40.00 over would be lost; they leave at 7.00 and the ward holds
         // 20 at 7.00.
-        {"leaving the source at zero", 5, 9, "912", 20, 7, 7, 7},
+        {"leaving the source at zero", 5, 9, "912", 20, 1, 7, 7, 7},
+        // The same in two lines of 10: each leaves at 5.00 only if what the document takes
+        // in all leaves the source something to carry the difference.
+        {"two lines leaving the source at zero", 5, 9, "912", 20, 2, 7, 7, 7},
         // 10 at 9.00 and 10 at 5.00: 20 at 7.00; 18 at 9.00 (162.00) would leave 2 worth
         // -22.00; they leave at 7.00 and the 2 stay at 7.00.
-        {"the source's average would go below zero", 9, 5, "912", 18, 7, 7, 7},
+        {"the source's average would go below zero", 9, 5, "912", 18, 1, 7, 7, 7},
         // 10 at 5.00 and 10 at 9.00; 25 at 5.00 (125.00) would leave -5 worth +15.00, a value
         // over units owed; they leave at 7.00 and the -5 stay owed at 7.00.
-        {"the source taken below zero", 5, 9, "912", 25, 7, 7, 7},
+        {"the source taken below zero", 5, 9, "912", 25, 1, 7, 7, 7},
         // 4 at 5.00 leave 16 worth 140 - 20 = 120.00: 7.50 a unit; the ward takes them at 5.00.
-        {"the source still above", 5, 9, "912", 4, 5, 7.5, 5},
+        {"the source still above", 5, 9, "912", 4, 1, 5, 7.5, 5},
         // Boxes at 150.00 and 250.00 (20 at 200.00); all 20 converted into 2,000 pieces dated
         // the 3rd leave at 200.00, not 150.00, and the pieces hold 4,000.00: 2.00 a piece.
-        {"a conversion leaving the source at zero", 150, 250, "911", 20, 200, 200, 2},
+        {"a conversion leaving the source at zero", 150, 250, "911", 20, 1, 200, 200, 2},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);
@@ -1281,7 +1289,8 @@ TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
             save.AllowNoStock = true;
             ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
         } else {
-            ASSERT_NE(transfer(source, target, k.item, k.quantity, on(3)), 0);
+            ASSERT_NE(transfer(source, target, k.item, k.quantity, on(3), false, s("NEW"), k.lines),
+                      0);
         }
         EXPECT_NEAR(books() - before, 0, 0.005);
         EXPECT_EQ(masterApart(), "");
@@ -1289,11 +1298,12 @@ TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
         const Recordset rows = conn().query(
             s("SELECT SummaryCode, Quantity, AverageCost FROM tbInvStockCard WHERE SummaryCode IN "
               "('WD', 'RT') ORDER BY SummaryCode"));
-        ASSERT_EQ(rows.RecordCount(), 2);
+        ASSERT_EQ(rows.RecordCount(), 2 * k.lines);
         const double arrivedPerUnit =
             converts ? k.leftAt * k.quantity / (100 * k.quantity) : k.leftAt;
-        EXPECT_NEAR(rows.rows().at(0).at(2).toDouble(), arrivedPerUnit, 5e-6);
-        EXPECT_NEAR(rows.rows().at(1).at(2).toDouble(), k.leftAt, 5e-6);
+        for (int i = 0; i < rows.RecordCount(); ++i)
+            EXPECT_NEAR(rows.rows().at(i).at(2).toDouble(), i < k.lines ? arrivedPerUnit : k.leftAt,
+                        5e-6);
         EXPECT_NEAR(heldAt(source, k.item), k.sourceAt, 5e-6);
         EXPECT_NEAR(heldAt(target, arrives), k.targetAt, 5e-6);
         // March at each location ends at what the books hold there.

@@ -956,11 +956,18 @@ private:
                     r.datedBack ? (known(r.heldBefore) ? std::optional(r.heldBefore.toDouble())
                                                        : std::nullopt)
                                 : std::optional(own ? h.cost : master);
-                // Where taking out the value of their date would leave the location no units
-                // to carry the difference from its average, or a value of the other sign than
-                // its units, they leave at its average: no value moves.
+                // Where taking out the value of their date (with the document's rows of the
+                // item still to leave there) would leave the location no units to carry the
+                // difference from its average, or a value of the other sign than its units, they
+                // leave at its average: no value moves.
                 if (held && own && r.datedBack) {
-                    const double stays = h.onHand - q, worth = h.onHand * h.cost - q * *held;
+                    double leaving = 0;
+                    for (const Row &w : item.written)
+                        if (w.code == r.code && w.refNum == r.refNum && w.location == r.location &&
+                            w.id >= r.id)
+                            leaving += w.quantity;
+                    const double stays = h.onHand - leaving,
+                                 worth = h.onHand * h.cost - leaving * *held;
                     if (std::abs(stays) < 1e-9 || worth / stays < -5e-7)
                         held = h.cost;
                 }

@@ -141,7 +141,8 @@ void sp_Inv_Update_ItemToItemWithdrawal(Connection &conn, const ItemConversion &
     m.ItemID = c.SourceItemID;
     m.Quantity = StockLedger::storedQuantity(c.QtyTransferred);
     // Dated back, the goods leave at what the source held them at then.
-    const double cost = StockLedger::heldCost(conn, c.SourceItemID, c.LocationID, m.TransDate);
+    const double cost =
+        StockLedger::leavingCost(conn, c.SourceItemID, c.LocationID, m.TransDate, m.Quantity);
     m.AverageCost = cost;
     StockLedger::postTransferOut(conn, m);
 

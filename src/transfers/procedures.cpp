@@ -59,27 +59,45 @@ const char *const kLinesToMove =
 
 // What a unit of a line's goods is worth where it leaves: `outOf` for a positive quantity,
 // `backOutOf` for a negative one (a correction entry), as SQL over the line D. Dated :when
-// before other rows, that is what the location held it at then: the goods leave and arrive with
-// the value they had on the day they moved.
+// before other rows, that is what the location held it at then, unless what the document takes
+// of the item there (all its lines) would leave it nothing to carry the difference: the goods
+// leave and arrive with one value.
 QString leavingCostSql()
 {
+    const auto taken = [](const char *sign) {
+        return s("(SELECT SUM(%1D2.Quantity) FROM tbInvWithdrawDetails D2 WHERE D2.RecordNumber = "
+                 "D.RecordNumber AND D2.ItemID = D.ItemID AND %1D2.Quantity > 0)")
+            .arg(QLatin1String(sign));
+    };
     return s("CASE WHEN D.Quantity > 0 THEN %1 ELSE %2 END")
-        .arg(StockLedger::heldCostSql(s(":out"), s("D.ItemID"), s(":when")),
-             StockLedger::heldCostSql(s(":back"), s("D.ItemID"), s(":when")));
+        .arg(StockLedger::leavingCostSql(s(":out"), s("D.ItemID"), s(":when"), taken("")),
+             StockLedger::leavingCostSql(s(":back"), s("D.ItemID"), s(":when"), taken("-")));
 }
 
 // The lines to move, each with LeavingCost: what a unit is worth where it leaves, read now
-// that the items are locked.
+// that the items are locked. Goods that already left `outOf` under `departedAs` arrive at what
+// their departure's row says they left at: read again, the stock they left would price them
+// otherwise.
 Recordset linesToMove(Connection &conn, qint64 recordNumber, const QString &outOf,
-                      const QString &backOutOf, const QDateTime &when)
+                      const QString &backOutOf, const QDateTime &when,
+                      const QString &departedAs = QString())
 {
+    QString cost = leavingCostSql();
+    Params values{{s("r"), recordNumber},
+                  {s("out"), outOf},
+                  {s("back"), backOutOf},
+                  {s("when"), StockLedger::moment(when)}};
+    if (!departedAs.isEmpty()) {
+        cost = s("CASE WHEN D.Quantity > 0 THEN COALESCE((SELECT w.AverageCost FROM "
+                 "tbInvStockCard w WHERE w.ItemID = D.ItemID AND w.LocationID = :out AND "
+                 "w.RefNum = :ref AND w.SummaryCode = 'WD' ORDER BY w.StockCardID DESC LIMIT 1), "
+                 "%1) ELSE %1 END")
+                   .arg(cost);
+        values.insert(s("ref"), departedAs);
+    }
     return conn.query(s("SELECT D.ItemID, D.Quantity, D.UnitCost, D.ExpiryDate, D.LotNumber, ") +
-                          leavingCostSql() + s(" AS LeavingCost ") + s(kLinesToMove) +
-                          s(" ORDER BY D.LineNo"),
-                      {{s("r"), recordNumber},
-                       {s("out"), outOf},
-                       {s("back"), backOutOf},
-                       {s("when"), StockLedger::moment(when)}});
+                          cost + s(" AS LeavingCost ") + s(kLinesToMove) + s(" ORDER BY D.LineNo"),
+                      values);
 }
 
 // Locks the records of the document's items at `location` for the rest of the transaction, as
@@ -343,7 +361,8 @@ void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QS
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
     ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target, postingDate);
-    for (Recordset line = linesToMove(conn, recordNumber, source, target, postingDate);
+    for (Recordset line =
+             linesToMove(conn, recordNumber, source, target, postingDate, documentNumber);
          !line.isEOF(); line.MoveNext())
         moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,
                  foldAverageCost);
@@ -404,8 +423,8 @@ void postItemConversion(Connection &conn, const ConversionRow &row, bool foldAve
 {
     const QString refNum = documentNumberOf(conn, row.DocumentNo);
     ensureSourceRecord(conn, row);
-    const double cost =
-        StockLedger::heldCost(conn, row.SourceItem, row.SourceLocation, row.TransDate);
+    const double cost = StockLedger::leavingCost(conn, row.SourceItem, row.SourceLocation,
+                                                 row.TransDate, row.QtyTransferred);
     const double received =
         StockLedger::convertedCost(cost, row.QtyTransferred, row.QtyReceived).toDouble();
     send(conn, row, refNum, cost);
@@ -424,11 +443,13 @@ void postKitConversion(Connection &conn, const ConversionRow &row, bool foldAver
     values.insert(s("src"), row.SourceLocation);
     values.insert(s("kit"), row.SourceItem);
     values.insert(s("when"), StockLedger::moment(row.TransDate));
+    values.insert(s("qt"), row.QtyTransferred);
     const Recordset line = conn.query(
         s("SELECT T.ReceivingItem, T.QtyReceived, T.Status, T.AveCostSource, T.AveCostRec, %1 AS "
           "KitCost, %2 AS PartCost FROM tbInvWDKitItemTransfer T WHERE T.RecordNumber = :r AND "
           "T.LineNo = :l ORDER BY T.ReceivingItem")
-            .arg(StockLedger::heldCostSql(s(":src"), s(":kit"), s(":when")),
+            .arg(StockLedger::leavingCostSql(s(":src"), s(":kit"), s(":when"),
+                                             s("CAST(:qt AS NUMERIC)")),
                  StockLedger::heldCostSql(s(":src"), s("T.ReceivingItem"), s(":when"))),
         values);
     const auto isSelf = [&row](const QVariantList &part) {

@@ -340,7 +340,7 @@ protected:
     // A transfer of `quantity` of the item, saved and posted; its record number, 0 when refused.
     qint64 transfer(const char *from, const char *to, const char *item, double quantity,
                     const QDateTime &when, bool correction = false,
-                    const QString &number = s("NEW"))
+                    const QString &number = s("NEW"), int lines = 1)
     {
         TransferDocument doc;
         doc.TransNum = number;
@@ -352,7 +352,10 @@ protected:
         line.ItemID = QLatin1String(item);
         line.Quantity = quantity;
         line.UnitCost = line.AverageCost = master(item);
-        doc.lines = {line};
+        // Split into equal lines of the same item.
+        line.Quantity = quantity / lines;
+        for (int i = 0; i < lines; ++i)
+            doc.lines << line;
         TransferSaveSettings saving;
         saving.EmployeeCode = s("E2");
         saving.today = when.date();
@@ -1222,6 +1225,241 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
         }
         EXPECT_TRUE(found);
     }
+}
+
+// Own averages: goods dated back leave their source at what it held a unit at on their date,
+// unless taking that value out leaves it no units to carry the difference from its average
+// today, or a value of the other sign than its units: then they leave, and arrive, at its
+// average today, and a move inside the hospital moves the books by nothing.
+TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    const struct {
+        const char *what;
+        // The source's two receipts, on the 1st and the 5th, of 10 each at these costs.
+        double first, second;
+        // What leaves dated the 3rd: pieces sent to the ward (in one line, or in two of half
+        // each), or boxes converted into pieces.
+        const char *item;
+        double quantity;
+        int lines;
+        // What a unit left at, and what the source and the target then hold a unit at.
+        double leftAt, sourceAt, targetAt;
+    } cases[] = {
+        // 10 at 5.00 and 10 at 9.00: 20 at 7.00 (140.00). All 20 leave: at 5.00 the warehouse
+        // would hold 0 and the 40.00 over would be lost; they leave at 7.00 and the ward holds
+        // 20 at 7.00.
+        {"leaving the source at zero", 5, 9, "912", 20, 1, 7, 7, 7},
+        // The same in two lines of 10: each leaves at 5.00 only if what the document takes
+        // in all leaves the source something to carry the difference.
+        {"two lines leaving the source at zero", 5, 9, "912", 20, 2, 7, 7, 7},
+        // 10 at 9.00 and 10 at 5.00: 20 at 7.00; 18 at 9.00 (162.00) would leave 2 worth
+        // -22.00; they leave at 7.00 and the 2 stay at 7.00.
+        {"the source's average would go below zero", 9, 5, "912", 18, 1, 7, 7, 7},
+        // 10 at 5.00 and 10 at 9.00; 25 at 5.00 (125.00) would leave -5 worth +15.00, a value
+        // over units owed; they leave at 7.00 and the -5 stay owed at 7.00.
+        {"the source taken below zero", 5, 9, "912", 25, 1, 7, 7, 7},
+        // 4 at 5.00 leave 16 worth 140 - 20 = 120.00: 7.50 a unit; the ward takes them at 5.00.
+        {"the source still above", 5, 9, "912", 4, 1, 5, 7.5, 5},
+        // Boxes at 150.00 and 250.00 (20 at 200.00); all 20 converted into 2,000 pieces dated
+        // the 3rd leave at 200.00, not 150.00, and the pieces hold 4,000.00: 2.00 a piece.
+        {"a conversion leaving the source at zero", 150, 250, "911", 20, 1, 200, 200, 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(true);
+        const bool converts = QLatin1String(k.item) == QLatin1String("911");
+        const char *source = converts ? "4" : "1", *target = converts ? "4" : "3";
+        const char *arrives = converts ? "912" : k.item;
+        ASSERT_NE(receive(source, k.item, 10, 1, 10 * k.first, 0, on(1)), 0);
+        ASSERT_NE(receive(source, k.item, 10, 1, 10 * k.second, 0, on(5)), 0);
+        const double before = books();
+        if (converts) {
+            ConversionSave save;
+            save.SourceItemID = QLatin1String(k.item);
+            save.LocationID = QLatin1String(source);
+            save.DocumentNumber = save.ProposedNumber = s("1");
+            save.TransDate = on(3);
+            save.TargetItemID = s("912");
+            save.Quantity = k.quantity;
+            save.Received = 100 * k.quantity;
+            save.UserID = s("E2");
+            save.AllowNoStock = true;
+            ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+        } else {
+            ASSERT_NE(transfer(source, target, k.item, k.quantity, on(3), false, s("NEW"), k.lines),
+                      0);
+        }
+        EXPECT_NEAR(books() - before, 0, 0.005);
+        EXPECT_EQ(masterApart(), "");
+        // One document, one cost: the departure and the arrival say what the goods left at.
+        const Recordset rows = conn().query(
+            s("SELECT SummaryCode, Quantity, AverageCost FROM tbInvStockCard WHERE SummaryCode IN "
+              "('WD', 'RT') ORDER BY SummaryCode"));
+        ASSERT_EQ(rows.RecordCount(), 2 * k.lines);
+        const double arrivedPerUnit =
+            converts ? k.leftAt * k.quantity / (100 * k.quantity) : k.leftAt;
+        for (int i = 0; i < rows.RecordCount(); ++i)
+            EXPECT_NEAR(rows.rows().at(i).at(2).toDouble(), i < k.lines ? arrivedPerUnit : k.leftAt,
+                        5e-6);
+        EXPECT_NEAR(heldAt(source, k.item), k.sourceAt, 5e-6);
+        EXPECT_NEAR(heldAt(target, arrives), k.targetAt, 5e-6);
+        // March at each location ends at what the books hold there.
+        MonitoringScope scope;
+        scope.period = monitoringPeriod(on(1, 0), on(31, 0), false);
+        Recordset month = monitoringRows(conn(), scope);
+        int found = 0;
+        for (; !month.isEOF(); month.MoveNext()) {
+            const QString item = month.text("ItemID"), location = month.text("LocationID");
+            const double held = conn()
+                                    .scalar(s("SELECT i.OnHand * v.AverageCost FROM tbInvent i "
+                                              "JOIN vwInvStockCost v ON v.LocationID = "
+                                              "i.LocationID AND v.ItemID = i.ItemID WHERE "
+                                              "i.LocationID = :l AND i.ItemID = :i"),
+                                            {{"l", location}, {"i", item}})
+                                    .toDouble();
+            SCOPED_TRACE((item + QLatin1Char(' ') + location).toStdString());
+            EXPECT_NEAR(month.number("EndingValue"), held, 0.005);
+            ++found;
+        }
+        EXPECT_EQ(found, 2);
+    }
+}
+
+// Goods moved dated before a count on their location's card: an arrival folds at its date over
+// what the location held then (into its own average; with one average a conversion's into the
+// master's), the count keeps on hand as counted and values its difference at what was held on
+// its own date, and the month at the location ends at what the books hold there. A departure
+// leaves at the stamp before it, and the count's difference takes its units in. The books move
+// by the count's difference revalued, and by nothing else.
+TEST_F(StockValueTest, GoodsMovedBeforeACountBringWhatTheyCost)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    const struct {
+        const char *what;
+        bool isCanConvert;
+        enum { Arrival, Departure, Conversion } road;
+        // What the step dated the 2nd moves the books by, and the counted location afterwards:
+        // what it holds a unit at and the month's figures there.
+        double books;
+        const char *counted;
+        double heldAt, adjusted;
+    } cases[] = {
+        // The warehouse's 20 at 5.00 send 4 to the ward's 10 at 8.00, counted 33 on the 3rd:
+        // (80 + 20) / 14 = 7.142857 from the 2nd; the count's 19 found at it (135.71 where its
+        // 23 were 184.00): -48.29. The warehouse's 16 keep 5.00.
+        {"a transfer arriving, own averages", true, cases->Arrival, 19 * 100.0 / 14 - 184, "3",
+         100.0 / 14, 19 * 100.0 / 14},
+        // One average (180 / 30 = 6.00): a move inside the hospital folds nothing, and the
+        // ward's count finds 19 where it found 23: -4 x 6.00.
+        {"a transfer arriving, one average", false, cases->Arrival, -24, "3", 6, 19 * 6.0},
+        // The warehouse counted 18 on the 3rd; 4 sent dated the 2nd leave at 5.00 and its count
+        // finds 2 (+10.00) where it found -2 (-10.00): +20.00; the ward folds them, present.
+        {"a transfer departing, own averages", true, cases->Departure, 20, "1", 5, 10},
+        {"a transfer departing, one average", false, cases->Departure, 4 * 6.0, "1", 6, 2 * 6.0},
+        // The room's 10 pieces at 1.50, counted 33 on the 3rd; a box at 200.00 converted into
+        // 100 pieces dated the 2nd: (15 + 200) / 110 = 1.954545; the count's -77 at it
+        // (-150.50 where its 23 were 34.50) and the box gone: -185.00.
+        {"a conversion arriving, own averages", true, cases->Conversion, -185, "4", 215.0 / 110,
+         -77 * 215.0 / 110},
+        {"a conversion arriving, one average", false, cases->Conversion, -185, "4", 215.0 / 110,
+         -77 * 215.0 / 110},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(k.isCanConvert);
+        CountEntry count;
+        count.LocationID = QLatin1String(k.counted);
+        count.ItemID = s("912");
+        count.TransNum = s("C-1");
+        count.TransDate = on(3);
+        count.ManualCount = k.road == cases->Departure ? 18 : 33;
+        count.UserID = s("E2");
+        if (k.road == cases->Conversion) {
+            ASSERT_NE(receive("4", "912", 10, 1, 15, 0, on(1)), 0);
+            ASSERT_NE(receive("4", "911", 1, 1, 200, 0, on(1, 7)), 0);
+            ASSERT_TRUE(saveCount(conn(), count).Saved);
+            const double before = books();
+            ConversionSave save;
+            save.SourceItemID = s("911");
+            save.LocationID = s("4");
+            save.DocumentNumber = save.ProposedNumber = s("1");
+            save.TransDate = on(2);
+            save.TargetItemID = s("912");
+            save.Quantity = 1;
+            save.Received = 100;
+            save.UserID = s("E2");
+            ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+            EXPECT_NEAR(books() - before, k.books, 0.005);
+        } else {
+            ASSERT_NE(receive("1", "912", 20, 1, 100, 0, on(1)), 0);
+            ASSERT_NE(receive("3", "912", 10, 1, 80, 0, on(1, 9)), 0);
+            ASSERT_TRUE(saveCount(conn(), count).Saved);
+            const double before = books();
+            ASSERT_NE(transfer("1", "3", "912", 4, on(2)), 0);
+            EXPECT_NEAR(books() - before, k.books, 0.005);
+        }
+        EXPECT_EQ(masterApart(), "");
+        EXPECT_NEAR(heldAt(k.counted, "912"), k.heldAt, 5e-6);
+        MonitoringScope scope;
+        scope.period = monitoringPeriod(on(1, 0), on(31, 0), false);
+        Recordset month = monitoringRows(conn(), scope);
+        int found = 0;
+        // With one average a receipt at one location revalues the others' units: the
+        // hospital's revaluation is nothing.
+        QMap<QString, double> revalued;
+        for (; !month.isEOF(); month.MoveNext()) {
+            const QString item = month.text("ItemID"), location = month.text("LocationID");
+            SCOPED_TRACE((item + QLatin1Char(' ') + location).toStdString());
+            const double held = conn()
+                                    .scalar(s("SELECT i.OnHand * v.AverageCost FROM tbInvent i "
+                                              "JOIN vwInvStockCost v ON v.LocationID = "
+                                              "i.LocationID AND v.ItemID = i.ItemID WHERE "
+                                              "i.LocationID = :l AND i.ItemID = :i"),
+                                            {{"l", location}, {"i", item}})
+                                    .toDouble();
+            EXPECT_NEAR(month.number("EndingValue"), held, 0.005);
+            revalued[k.isCanConvert ? item + location : item] += month.number("RevaluedValue");
+            if (item == s("912") && location == QLatin1String(k.counted)) {
+                EXPECT_NEAR(month.number("AdjustedValue"), k.adjusted, 0.005);
+                ++found;
+            }
+        }
+        EXPECT_EQ(found, 1);
+        for (auto it = revalued.cbegin(); it != revalued.cend(); ++it)
+            EXPECT_NEAR(it.value(), 0, 0.005) << it.key().toStdString();
+    }
+    // A reversal is dated by the server's clock: before a count dated after it. Own averages:
+    // the warehouse's 20 at 5.00 sent 4 to the ward's 10 at 8.00 (14 at 7.142857) yesterday,
+    // and counted 18 tomorrow (+2 at 5.00). The 4 come back at the ward's 7.142857 (28.57)
+    // and fold over the warehouse's 16 at 5.00 then: 108.571429 / 20 = 5.428571, which its
+    // count keeps (18 x 5.428571 = 97.71 where it held 90.00): its -2 at it (-10.86) where it
+    // found +2 at 5.00 (+10.00): -20.86. The ward keeps its 10 at 7.142857.
+    SCOPED_TRACE("a reversal's return, own averages");
+    reset(true);
+    const QDateTime now = QDateTime::currentDateTime();
+    ASSERT_NE(receive("1", "912", 20, 1, 100, 0, now.addDays(-2)), 0);
+    ASSERT_NE(receive("3", "912", 10, 1, 80, 0, now.addDays(-2).addSecs(3600)), 0);
+    const qint64 sent = transfer("1", "3", "912", 4, now.addDays(-1));
+    ASSERT_NE(sent, 0);
+    CountEntry count;
+    count.LocationID = s("1");
+    count.ItemID = s("912");
+    count.TransNum = s("C-1");
+    count.TransDate = now.addDays(1);
+    count.ManualCount = 18;
+    count.UserID = s("E2");
+    ASSERT_TRUE(saveCount(conn(), count).Saved);
+    const double before = books();
+    reversePostedTransaction(conn(), sent, s("E2"), s("1"), s("3"));
+    EXPECT_NEAR(books() - before, -2 * 760.0 / 140 - 10, 0.005);
+    EXPECT_NEAR(heldAt("1", "912"), 760.0 / 140, 5e-6);
+    EXPECT_NEAR(heldAt("3", "912"), 100.0 / 14, 5e-6);
+    EXPECT_EQ(masterApart(), "");
 }
 
 // Under switches 114 and 115 a receipt's card row holds the line's gross, but what the month
@@ -2224,8 +2462,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                            .arg(qty)
                            .arg(item, loc, to, when != clock ? ", dated back" : "");
                 // Dated before rows of the source's card, the goods leave at what it held them
-                // at then: its row's stamp by that moment.
-                const double leaving =
+                // at then: its row's stamp by that moment; where taking that value out would
+                // leave the source no units, or a value of the other sign than its units, at
+                // what it holds them at now.
+                double leaving =
                     conn()
                         .scalar(s("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE "
                                   "ItemID = :i AND LocationID = :l AND TransDate > :t) THEN "
@@ -2237,6 +2477,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                                  {"t", StockLedger::moment(when)}},
                                 heldBefore)
                         .toDouble();
+                if (const double stays = onHandBefore - qty;
+                    isCanConvert &&
+                    (stays == 0 || (onHandBefore * heldBefore - qty * leaving) / stays < -5e-7))
+                    leaving = heldBefore;
                 if (const qint64 r = transfer(loc, to, item, qty, when)) {
                     transfers << std::pair{r, item};
                     if (isCanConvert)

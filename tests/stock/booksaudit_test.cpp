@@ -270,6 +270,75 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
              t.stock("02", 14, 5);
          },
          "takes goods out of"},
+        // Own averages: the store holds 10 at 5.00 from 1 March and 10 at 9.00 from 5 March (20
+        // at 7.00); the ward 10 at 7.00. Goods sent dated 3 March leave at the 5.00 held then,
+        // unless that leaves the store nothing to carry the difference: 20 sent leave it at 0,
+        // so they leave at its 7.00 and nothing moves. 4 sent keep 16 worth 120.00: they
+        // leave at 5.00, not at today's 7.00.
+        {"goods dated back leaving at today's average where the stock left could carry theirs",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 10, 5);
+             t.hold("02", 10, 7);
+             t.card({"01", "PU", 10, 20, 9, 7, 90, false, false,
+                     QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
+             t.stock("01", 20, 7);
+             t.master(7);
+         },
+         [](BooksAuditTest &t) {
+             const QDateTime third(QDate(2026, 3, 3), QTime(9, 0));
+             t.card({"01", "WD", 4, 6, 7, 5, {}, false, false, third});
+             t.card({"02", "RT", 4, 14, 7, 7, {}, false, false, third});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 16 WHERE SummaryCode = 'PU' "
+                             "AND RefNum = 'DOC-1' AND LocationID = '01'"));
+             t.stock("01", 16, 7);
+             t.stock("02", 14, 7);
+         },
+         [](BooksAuditTest &t) {
+             const QDateTime third(QDate(2026, 3, 3), QTime(9, 0));
+             t.card({"01", "WD", 20, -10, 7, 5, {}, false, false, third});
+             t.card({"02", "RT", 20, 30, 7, 7, {}, false, false, third});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 0 WHERE SummaryCode = 'PU' "
+                             "AND RefNum = 'DOC-1' AND LocationID = '01'"));
+             t.stock("01", 0, 7);
+             t.stock("02", 30, 7);
+         },
+         "takes goods out of"},
+        // Own averages: the ward's 10 at 8.00 were counted 33 on 3 March; 4 of the store's 20
+        // at 5.00 sent dated the 2nd fold there at their date: 100 / 14 = 7.142857, which the
+        // count after them keeps (33 x 7.142857 = 235.71 where it held 264.00): its 19 found
+        // at it where 23 were found at 8.00, -48.29. Folding nothing leaves the ward at 264.00
+        // while the store's 20.00 are gone: the count's units are revalued by -32.00 and the
+        // books move -20.00.
+        {"an arrival before a count that folds nothing",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 20, 5);
+             t.hold("02", 10, 8);
+             t.card({"02", "AD", 33, 33, 8, 8, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.stock("02", 33, 8);
+             t.c().execute(s("UPDATE tbInvent SET LastZevororozCount = :t WHERE LocationID = "
+                             "'02'"),
+                           {{s("t"), QDateTime(QDate(2026, 3, 3), QTime(9, 0))}});
+             t.master(364.0 / 53);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "WD", 4, 16, 5, 5, {}});
+             t.card({"02", "RT", 4, 14, 5, 8, {}});
+             t.stock("01", 16, 5);
+             t.master(344.0 / 49);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "WD", 4, 16, 5, 5, {}});
+             t.card({"02", "RT", 4, 14, 5, 100.0 / 14, {}});
+             t.c().execute(s("UPDATE tbInvStockCard SET BalanceCost = 100.0 / 14 WHERE "
+                             "SummaryCode = 'AD'"));
+             t.stock("01", 16, 5);
+             t.stock("02", 33, 100.0 / 14);
+             t.master((80 + 3300.0 / 14) / 49);
+         },
+         "its value moved"},
         // A stock row made holding 20 at 5.00, with no card row to bring them (+100.00).
         {"a stock row made holding stock",
          [](BooksAuditTest &t) {

@@ -699,12 +699,17 @@ private:
     {
         QSet<qint64> written;
         QStringList revised;
-        for (const Item &item : items)
+        for (const Item &item : items) {
+            const bool converted =
+                std::none_of(item.written.cbegin(), item.written.cend(),
+                             [](const Row &r) { return r.code == QLatin1String("WD"); });
             for (const Row &r : item.written) {
                 written.insert(r.id);
-                if (r.code == QLatin1String("PU") && r.countAfter)
+                if ((r.code == QLatin1String("PU") && r.countAfter) ||
+                    foldsUnderCount(r, item.ownBefore, converted))
                     revised << s("'%1'").arg(QString(item.id).replace(QLatin1Char('\''), s("''")));
             }
+        }
         if (revised.isEmpty())
             return;
         struct Card {
@@ -755,6 +760,15 @@ private:
             for (auto count = then.cbegin(); count != then.cend(); ++count)
                 item.countsRevalued += now.value(count.key()) - count.value();
         }
+    }
+
+    // An arrival written before a count on its location's card that folds into an average (the
+    // location's own; with one average a conversion's, `converted`, into the master's): it
+    // brings its goods at their cost, and the count takes its difference in at its date's.
+    static bool foldsUnderCount(const Row &r, bool own, bool converted)
+    {
+        return r.code == QLatin1String("RT") && r.countAfter && r.quantity > 0 && !r.ads &&
+               (own || converted);
     }
 
     // One document's rows carry one cost: goods arrive at what they left at. Where they leave
@@ -929,15 +943,34 @@ private:
             if (counted) {
                 if (r.code == QLatin1String("PU") && r.countAfter)
                     flows += q > 0 && known(r.amount) ? r.amount.toDouble() : q * unit;
+                // So does an arrival that folds into an average: into the location's own, or
+                // with one average a conversion's into the master's.
+                else if (foldsUnderCount(r, own, sources.isEmpty()))
+                    flows += q * unit;
                 continue;
             }
             // Goods leave at what their location held a unit at: the average, or on a row
             // dated back, what the row before it was stamped with.
             if (r.code == QLatin1String("WD") && known(r.cost)) {
-                const std::optional<double> held =
+                std::optional<double> held =
                     r.datedBack ? (known(r.heldBefore) ? std::optional(r.heldBefore.toDouble())
                                                        : std::nullopt)
                                 : std::optional(own ? h.cost : master);
+                // Where taking out the value of their date (with the document's rows of the
+                // item still to leave there) would leave the location no units to carry the
+                // difference from its average, or a value of the other sign than its units, they
+                // leave at its average: no value moves.
+                if (held && own && r.datedBack) {
+                    double leaving = 0;
+                    for (const Row &w : item.written)
+                        if (w.code == r.code && w.refNum == r.refNum && w.location == r.location &&
+                            w.id >= r.id)
+                            leaving += w.quantity;
+                    const double stays = h.onHand - leaving,
+                                 worth = h.onHand * h.cost - leaving * *held;
+                    if (std::abs(stays) < 1e-9 || worth / stays < -5e-7)
+                        held = h.cost;
+                }
                 if (held && !near(r.cost.toDouble(), *held))
                     faults << QStringLiteral("item %1: card row #%2 takes goods out of %3 at %4 "
                                              "where the location held a unit at %5")

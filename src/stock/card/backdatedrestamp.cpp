@@ -389,22 +389,28 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
 // item) and took out that value, not today's: its average moves so that its stock today is worth
 // what it was less that. The rows after it fold again over the balances it left.
 // Stock owed below zero is worth its on hand at the average too (a negative value), so the
-// same holds there: only on hand 0, which holds no value, keeps its average.
+// same holds there: only on hand 0, which holds no value, keeps its average. Where that would
+// leave nothing or a value of the other sign than the units, the goods left at today's average
+// instead (leavingCostSql), which moves none; an average of 0 is a figure.
 void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand)
 {
     if (m.AverageCost.isNull() || onHand == 0)
         return;
-    conn.execute(
-        p("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = ((OnHand + CAST(:q AS "
-          "NUMERIC)) * AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / OnHand "
-          "WHERE LocationID = :loc AND ItemID = :item AND COALESCE(AverageCost, 0) > 0 AND "
-          "OnHand <> 0 AND ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND ((OnHand + "
-          "CAST(:q AS NUMERIC)) * AverageCost - CAST(:q AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / "
-          "OnHand > 0"),
-        {{p("loc"), m.LocationID},
-         {p("item"), m.ItemID},
-         {p("q"), m.Quantity},
-         {p("c"), m.AverageCost.toDouble()}});
+    const QString held = p("COALESCE(AverageCost, (SELECT x.AverageCost FROM tbInvMaster x WHERE "
+                           "x.ItemID = tbInvent.ItemID))");
+    const QString left =
+        QStringLiteral("((OnHand + CAST(:q AS NUMERIC)) * %1 - CAST(:q AS NUMERIC) * CAST(:c AS "
+                       "NUMERIC)) * 1.0 / OnHand")
+            .arg(held);
+    conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = "
+                                "CASE WHEN %2 < 0 THEN 0 ELSE %2 END WHERE LocationID = :loc AND "
+                                "ItemID = :item AND %1 IS NOT NULL AND OnHand <> 0 AND ABS(%1 - "
+                                "CAST(:c AS NUMERIC)) > 0.0000005 AND %2 > -0.0000005")
+                     .arg(held, left),
+                 {{p("loc"), m.LocationID},
+                  {p("item"), m.ItemID},
+                  {p("q"), m.Quantity},
+                  {p("c"), m.AverageCost.toDouble()}});
     refoldAfter(conn, m, id, Refold::OneLocation);
 }
 
@@ -524,13 +530,8 @@ bool stampPastRow(Connection &conn, Code code, const Movement &m, const Written 
         QString held = p("CAST(:bal AS NUMERIC) - CAST(:q AS NUMERIC)");
         if (!atLocation)
             held += QStringLiteral(" + %1").arg(heldElsewhereSql());
-        QString brought = p("CAST(:v AS NUMERIC)");
-        if (m.WithinHospital) {
-            values.insert(p("source"), m.TargetLocationID);
-            brought =
-                QStringLiteral("COALESCE(CAST(:q AS NUMERIC) * %1, %2)")
-                    .arg(stampBeforeSql(p(":item"), p(":source"), p(":t"), p(":id")), brought);
-        }
+        // A move inside the hospital brings what its departure took out: one document, one cost.
+        const QString brought = p("CAST(:v AS NUMERIC)");
         cost = QStringLiteral("(SELECT %1 FROM (SELECT %2 AS H, %3 AS C, %4 AS V) x)")
                    .arg(foldAverageSql(p("x.H"), p("x.C"), p("CAST(:q AS NUMERIC)"), p("x.V")),
                         held, cost, brought);

@@ -682,16 +682,17 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         // A receipt and a converted arrival give the master its average themselves; a move
         // inside the hospital leaves its value as it was, unless it settles units owed below
         // zero at the target or takes the source below zero, whose units then no longer
-        // price the item.
+        // price the item, or one of its ends is held by that location's count.
         if (code != Code::PU && !m.ConvertedIn &&
             (!m.WithinHospital || (r.effect == Effect::Adds && s.onHand - change <= 0) ||
-             s.onHand < 0))
+             s.onHand < 0 || beforeCount(s, m.TransDate)))
             settleMasterAverage(conn, m.ItemID);
         // A receipt under switch 215 dated before rows anywhere folds over the hospital's stock
         // then, whatever its own location's card holds after it.
         // Goods the location's last count holds already fold into nothing, there or anywhere,
-        // unless they are a receipt's and the count has its row on the card: those fold at
-        // their date, and the count after them keeps on hand at what was held on its own.
+        // unless they fold into an average (a receipt's, an arrival's) and the count has its
+        // row on the card: those fold at their date, and the count after them keeps on hand at
+        // what was held on its own.
         const bool counted = beforeCount(s, m.TransDate);
         bool acrossHospital =
             code == Code::PU && m.RevaluesAllLocations && row.laterAnywhere && !counted;
@@ -700,7 +701,14 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         if (row.later || (row.stockCardId != 0 && counted)) {
             Place place = placeOnCard(conn, m, row.stockCardId);
             countCardless(conn, m, s, counted ? s.onHand : s.onHand - change, place);
-            const bool foldsUnderCount = counted && place.countId != 0 && code == Code::PU &&
+            // So do goods that arrive from another location or item where their posting folds
+            // them into an average (the location's own; with one average, a conversion's into
+            // the master's): what the count holds is what they brought.
+            const bool foldsArrival =
+                code == Code::RT && m.Quantity > 0 &&
+                (row.dated == Dated::PastAtLocation ? m.FoldsAverageCost : m.ConvertedIn);
+            const bool foldsUnderCount = counted && place.countId != 0 &&
+                                         (code == Code::PU || foldsArrival) &&
                                          !isAdsRow(m.isAds) && row.dated != Dated::Present;
             const bool heldByCount = counted && !foldsUnderCount;
             acrossHospital = acrossHospital ||
@@ -1163,6 +1171,34 @@ double heldCost(Connection &conn, const QString &itemId, const QString &location
     return conn
         .scalar(QStringLiteral("SELECT ") + heldCostSql(p(":loc"), p(":item"), p(":t")),
                 {{p("loc"), locationId}, {p("item"), itemId}, {p("t"), moment(t)}}, 0.0)
+        .toDouble();
+}
+
+QString leavingCostSql(const QString &locationSql, const QString &itemSql,
+                       const QString &momentSql, const QString &quantitySql)
+{
+    // H: on hand before the goods leave, where no later count holds them; A: what stays; V:
+    // what it is worth once they took out their value then.
+    const QString stays = QStringLiteral("(lc.H - %1)").arg(quantitySql);
+    const QString worth = QStringLiteral("(lc.H * lc.N - %1 * lc.C)").arg(quantitySql);
+    return QStringLiteral(
+               "(SELECT CASE WHEN %1 AND lc.H IS NOT NULL AND lc.N IS NOT NULL AND lc.C IS NOT "
+               "NULL AND (%2 = 0 OR %3 * 1.0 / %2 < -0.0000005) THEN lc.N ELSE lc.C END FROM "
+               "(SELECT %4 AS C, %5 AS N, (SELECT COALESCE(lh.OnHand, 0) FROM tbInvent lh WHERE "
+               "lh.LocationID = %6 AND lh.ItemID = %7 AND (lh.LastZevororozCount IS NULL OR "
+               "lh.LastZevororozCount <= %8)) AS H) lc)")
+        .arg(kOwnAveragesSql, stays, worth, heldCostSql(locationSql, itemSql, momentSql),
+             stockCostSql(locationSql, itemSql), locationSql, itemSql, momentSql);
+}
+
+double leavingCost(Connection &conn, const QString &itemId, const QString &locationId,
+                   const QDateTime &t, double quantity)
+{
+    return conn
+        .scalar(QStringLiteral("SELECT ") +
+                    leavingCostSql(p(":loc"), p(":item"), p(":t"), p("CAST(:q AS NUMERIC)")),
+                {{p("loc"), locationId}, {p("item"), itemId}, {p("t"), moment(t)}, {p("q"), quantity}},
+                0.0)
         .toDouble();
 }
 

@@ -302,6 +302,17 @@ QString heldCostSql(const QString &locationSql, const QString &itemSql, const QS
 // The same read now, for `t`.
 double heldCost(Connection &conn, const QString &itemId, const QString &locationId,
                 const QDateTime &t);
+// What `quantitySql` units of the item leaving the location on `momentSql` are worth a unit, as
+// an SQL expression: what it held them at then (heldCostSql), unless, where locations keep their
+// own average, taking that value out would leave the location with no units to carry the
+// difference from its average today, or with a value of the other sign than its units (the
+// count after them does not hold them): then its average today, which moves no value. Both rows
+// of the document carry that one cost.
+QString leavingCostSql(const QString &locationSql, const QString &itemSql,
+                       const QString &momentSql, const QString &quantitySql);
+// The same read now, for `t` and `quantity`.
+double leavingCost(Connection &conn, const QString &itemId, const QString &locationId,
+                   const QDateTime &t, double quantity);
 
 // Brings converted goods in (transfer in of `m`, its AverageCost what a unit of them was worth
 // as it left): gives the item its record at the location first (ensureStockRecord at that

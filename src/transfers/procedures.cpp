@@ -321,32 +321,79 @@ void assignWDNumber(Connection &conn, qint64 recordNumber)
                   {s("r"), recordNumber}});
 }
 
-void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
-                        const QDateTime &postingDate, const QString &documentNumber,
-                        const QString &userId, qint64 recordNumber, const QString &)
+namespace
+{
+
+// The document's lines out of `source` (WD), from `lines` as linesToMove read them.
+void moveOut(Connection &conn, Recordset lines, const QString &source, const QString &target,
+             const QDateTime &postingDate, const QString &documentNumber, const QString &userId)
+{
+    // Only a correction's lines come back into the source.
+    const bool foldBack =
+        std::any_of(lines.rows().cbegin(), lines.rows().cend(),
+                    [](const QVariantList &row) { return row.at(1).toDouble() < 0; }) &&
+        StockLedger::locationsKeepAverageCost(conn);
+    for (; !lines.isEOF(); lines.MoveNext())
+        moveLine(conn, lines, true, source, target, postingDate, documentNumber, userId, foldBack);
+}
+
+// The same lines into `target` (RT).
+void moveIn(Connection &conn, Recordset lines, const QString &target, const QString &source,
+            const QDateTime &postingDate, const QString &documentNumber, const QString &userId,
+            bool foldAverageCost)
+{
+    for (; !lines.isEOF(); lines.MoveNext())
+        moveLine(conn, lines, false, target, source, postingDate, documentNumber, userId,
+                 foldAverageCost);
+}
+
+// The records both halves move; the target's once the source's goods have left it.
+void ensureSourceItems(Connection &conn, qint64 recordNumber, const QString &source,
+                       const QString &target, const QDateTime &postingDate)
 {
     // Stock may go below zero where the source holds no record of an item yet: it gets one
     // at what the hospital holds the item at, as the goods coming back to it do.
     ensureItemsAt(conn, recordNumber, source, "", source, target, postingDate);
-    Recordset line = linesToMove(conn, recordNumber, source, target, postingDate);
-    // Only a correction's lines come back into the source.
-    const bool foldBack =
-        std::any_of(line.rows().cbegin(), line.rows().cend(),
-                    [](const QVariantList &row) { return row.at(1).toDouble() < 0; }) &&
-        StockLedger::locationsKeepAverageCost(conn);
-    for (; !line.isEOF(); line.MoveNext())
-        moveLine(conn, line, true, source, target, postingDate, documentNumber, userId, foldBack);
+}
+
+void ensureTargetItems(Connection &conn, qint64 recordNumber, const QString &source,
+                       const QString &target, const QDateTime &postingDate)
+{
+    ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target, postingDate);
+}
+
+} // namespace
+
+void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
+                        const QDateTime &postingDate, const QString &documentNumber,
+                        const QString &userId, qint64 recordNumber, const QString &)
+{
+    ensureSourceItems(conn, recordNumber, source, target, postingDate);
+    moveOut(conn, linesToMove(conn, recordNumber, source, target, postingDate), source, target,
+            postingDate, documentNumber, userId);
 }
 
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
-    ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target, postingDate);
-    for (Recordset line = linesToMove(conn, recordNumber, source, target, postingDate);
-         !line.isEOF(); line.MoveNext())
-        moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,
-                 foldAverageCost);
+    ensureTargetItems(conn, recordNumber, source, target, postingDate);
+    moveIn(conn, linesToMove(conn, recordNumber, source, target, postingDate), target, source,
+           postingDate, documentNumber, userId, foldAverageCost);
+}
+
+void insertWithdrawal(Connection &conn, const QString &source, const QString &target,
+                      const QDateTime &postingDate, const QString &documentNumber,
+                      const QString &userId, qint64 recordNumber, bool foldAverageCost)
+{
+    ensureSourceItems(conn, recordNumber, source, target, postingDate);
+    // One read of the lines and of what each is worth where it leaves serves both halves: a
+    // second read after the departures would cost the card's indexes again, line by line, for
+    // the same figures.
+    const Recordset lines = linesToMove(conn, recordNumber, source, target, postingDate);
+    moveOut(conn, lines, source, target, postingDate, documentNumber, userId);
+    ensureTargetItems(conn, recordNumber, source, target, postingDate);
+    moveIn(conn, lines, target, source, postingDate, documentNumber, userId, foldAverageCost);
 }
 
 Recordset itemConversionRows(Connection &conn, qint64 recordNumber)

@@ -347,7 +347,7 @@ void moveIn(Connection &conn, Recordset lines, const QString &target, const QStr
                  foldAverageCost);
 }
 
-// The records both halves move; the target's once the source's goods have left it.
+// The records each half moves: the source's before its goods leave, the target's after.
 void ensureSourceItems(Connection &conn, qint64 recordNumber, const QString &source,
                        const QString &target, const QDateTime &postingDate)
 {
@@ -388,8 +388,8 @@ void insertWithdrawal(Connection &conn, const QString &source, const QString &ta
 {
     ensureSourceItems(conn, recordNumber, source, target, postingDate);
     // One read of the lines and of what each is worth where it leaves serves both halves: a
-    // second read after the departures would cost the card's indexes again, line by line, for
-    // the same figures.
+    // second one after the departures would look every line's cost up again for the same
+    // figures.
     const Recordset lines = linesToMove(conn, recordNumber, source, target, postingDate);
     moveOut(conn, lines, source, target, postingDate, documentNumber, userId);
     ensureTargetItems(conn, recordNumber, source, target, postingDate);

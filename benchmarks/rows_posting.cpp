@@ -51,13 +51,16 @@ QString busiestTarget(Connection &conn)
         .toString();
 }
 
-// Up to `lines` items in stock at the source (and, when asked, kept at the target too).
-QStringList stockedItems(Connection &conn, const QString &target, int lines, bool atTarget)
+// Up to `lines` items in stock at the source (and, when asked, kept at the target too; with
+// `heldAtTarget`, held there above zero).
+QStringList stockedItems(Connection &conn, const QString &target, int lines, bool atTarget,
+                         bool heldAtTarget = false)
 {
     QString sql = s("SELECT I.ItemID FROM tbInvent I WHERE I.LocationID = :s AND I.OnHand >= 1");
     if (atTarget)
         sql += s(" AND EXISTS (SELECT 1 FROM tbInvent T WHERE T.ItemID = I.ItemID AND "
-                 "T.LocationID = :t)");
+                 "T.LocationID = :t%1)")
+                   .arg(heldAtTarget ? s(" AND T.OnHand > 0") : QString());
     sql += s(" ORDER BY I.ItemID LIMIT :n");
     const Recordset rs = conn.query(sql, {{s("s"), kSource}, {s("t"), target}, {s("n"), lines}});
     QStringList out;
@@ -384,12 +387,17 @@ Measured postingGrowth(BenchContext &ctx)
     auto small = std::make_shared<SmallDatabase>(ctx);
     Connection *big = &ctx.conn;
     Connection *little = small->conn.get();
-    // The same document on both: as many lines as the small set can give, to the same target.
+    // The same document on both: as many lines as the small set can give, to the same target,
+    // each doing the same work on both sides. Every line leaves stock at the source (which stays
+    // at zero or above) and arrives onto stock the target holds above zero, so it folds into the
+    // target's average and settles nothing: a line arriving at stock at or below zero would
+    // also settle the master's average, work only one side might do. What the row compares is
+    // then the same writes and reads per line, over a card of 10,000 rows and over this one.
     const QString target = s("3");
-    const int lines = int(qMin(stockedItems(*little, target, kLines, true).size(),
-                               stockedItems(*big, target, kLines, true).size()));
-    const QStringList bigItems = stockedItems(*big, target, lines, true);
-    const QStringList smallItems = stockedItems(*little, target, lines, true);
+    const int lines = int(qMin(stockedItems(*little, target, kLines, true, true).size(),
+                               stockedItems(*big, target, kLines, true, true).size()));
+    const QStringList bigItems = stockedItems(*big, target, lines, true, true);
+    const QStringList smallItems = stockedItems(*little, target, lines, true, true);
     const qint64 onBig = saveDocument(*big, target, bigItems);
     const qint64 onSmall = saveDocument(*little, target, smallItems);
     Measured m;

@@ -339,33 +339,81 @@ void assignWDNumber(Connection &conn, qint64 recordNumber)
                   {s("r"), recordNumber}});
 }
 
-void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
-                        const QDateTime &postingDate, const QString &documentNumber,
-                        const QString &userId, qint64 recordNumber, const QString &)
+namespace
+{
+
+// The document's lines out of `source` (WD), from `lines` as linesToMove read them.
+void moveOut(Connection &conn, Recordset lines, const QString &source, const QString &target,
+             const QDateTime &postingDate, const QString &documentNumber, const QString &userId)
+{
+    // Only a correction's lines come back into the source.
+    const bool foldBack =
+        std::any_of(lines.rows().cbegin(), lines.rows().cend(),
+                    [](const QVariantList &row) { return row.at(1).toDouble() < 0; }) &&
+        StockLedger::locationsKeepAverageCost(conn);
+    for (; !lines.isEOF(); lines.MoveNext())
+        moveLine(conn, lines, true, source, target, postingDate, documentNumber, userId, foldBack);
+}
+
+// The same lines into `target` (RT).
+void moveIn(Connection &conn, Recordset lines, const QString &target, const QString &source,
+            const QDateTime &postingDate, const QString &documentNumber, const QString &userId,
+            bool foldAverageCost)
+{
+    for (; !lines.isEOF(); lines.MoveNext())
+        moveLine(conn, lines, false, target, source, postingDate, documentNumber, userId,
+                 foldAverageCost);
+}
+
+// The records each half moves: the source's before its goods leave, the target's after.
+void ensureSourceItems(Connection &conn, qint64 recordNumber, const QString &source,
+                       const QString &target, const QDateTime &postingDate)
 {
     // Stock may go below zero where the source holds no record of an item yet: it gets one
     // at what the hospital holds the item at, as the goods coming back to it do.
     ensureItemsAt(conn, recordNumber, source, "", source, target, postingDate);
-    Recordset line = linesToMove(conn, recordNumber, source, target, postingDate);
-    // Only a correction's lines come back into the source.
-    const bool foldBack =
-        std::any_of(line.rows().cbegin(), line.rows().cend(),
-                    [](const QVariantList &row) { return row.at(1).toDouble() < 0; }) &&
-        StockLedger::locationsKeepAverageCost(conn);
-    for (; !line.isEOF(); line.MoveNext())
-        moveLine(conn, line, true, source, target, postingDate, documentNumber, userId, foldBack);
+}
+
+void ensureTargetItems(Connection &conn, qint64 recordNumber, const QString &source,
+                       const QString &target, const QDateTime &postingDate)
+{
+    ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target, postingDate);
+}
+
+} // namespace
+
+void insertWithdrawalWD(Connection &conn, const QString &source, const QString &target,
+                        const QDateTime &postingDate, const QString &documentNumber,
+                        const QString &userId, qint64 recordNumber, const QString &)
+{
+    ensureSourceItems(conn, recordNumber, source, target, postingDate);
+    moveOut(conn, linesToMove(conn, recordNumber, source, target, postingDate), source, target,
+            postingDate, documentNumber, userId);
 }
 
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &, bool foldAverageCost)
 {
-    ensureItemsAt(conn, recordNumber, target, " AND D.Quantity > 0", source, target, postingDate);
-    for (Recordset line =
-             linesToMove(conn, recordNumber, source, target, postingDate, documentNumber);
-         !line.isEOF(); line.MoveNext())
-        moveLine(conn, line, false, target, source, postingDate, documentNumber, userId,
-                 foldAverageCost);
+    ensureTargetItems(conn, recordNumber, source, target, postingDate);
+    // Read after the departures, each line takes the cost its departure left at: the emptied
+    // source would price it otherwise now.
+    moveIn(conn, linesToMove(conn, recordNumber, source, target, postingDate, documentNumber),
+           target, source, postingDate, documentNumber, userId, foldAverageCost);
+}
+
+void insertWithdrawal(Connection &conn, const QString &source, const QString &target,
+                      const QDateTime &postingDate, const QString &documentNumber,
+                      const QString &userId, qint64 recordNumber, bool foldAverageCost)
+{
+    ensureSourceItems(conn, recordNumber, source, target, postingDate);
+    // One read of the lines and of what each is worth where it leaves serves both halves: a
+    // second one after the departures would look every line's cost up again for the same
+    // figures.
+    const Recordset lines = linesToMove(conn, recordNumber, source, target, postingDate);
+    moveOut(conn, lines, source, target, postingDate, documentNumber, userId);
+    ensureTargetItems(conn, recordNumber, source, target, postingDate);
+    moveIn(conn, lines, target, source, postingDate, documentNumber, userId, foldAverageCost);
 }
 
 Recordset itemConversionRows(Connection &conn, qint64 recordNumber)

@@ -57,6 +57,12 @@ void insertWithdrawalWD(Connection &conn, const QString &source, const QString &
 void insertWithdrawalRT(Connection &conn, const QDateTime &postingDate, const QString &target,
                         const QString &source, const QString &userId, const QString &documentNumber,
                         qint64 recordNumber, const QString &flag, bool foldAverageCost = false);
+// Both of the above in one, as a posting moves a document: the lines and what each is worth
+// where it leaves are read once, under the posting's locks, and each arrival carries what its
+// departure left at.
+void insertWithdrawal(Connection &conn, const QString &source, const QString &target,
+                      const QDateTime &postingDate, const QString &documentNumber,
+                      const QString &userId, qint64 recordNumber, bool foldAverageCost);
 
 // sp_Inv_GetWDTransDetails / sp_Inv_GetWDKitTransDetails: the document's conversion rows not
 // yet posted, in line order: SourceItem, ReceivingItem, SourceLocation, DocumentNo (the record

@@ -220,7 +220,6 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                          {{s("n"), number}, {s("r"), recordNumber}});
             outcome.documentNumber = number;
         }
-        QString flag;
         if (settings.convertItems) {
             for (Recordset rs = itemConversionRows(conn, recordNumber); !rs.isEOF();
                  rs.MoveNext()) {
@@ -229,7 +228,6 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
                 postItemConversion(conn, row, stored.IsCanConvert);
                 ++outcome.itemConversions;
             }
-            flag = s("0");
         }
         if (settings.convertKits) {
             for (Recordset rs = kitConversionRows(conn, recordNumber); !rs.isEOF(); rs.MoveNext()) {
@@ -241,10 +239,8 @@ PostOutcome postTransfer(Connection &conn, qint64 recordNumber,
         }
         // Conversions posted above carried the stock of their lines already; the stock
         // procedures leave those lines out.
-        insertWithdrawalWD(conn, source, target, when, number, settings.EmployeeCode, recordNumber,
-                           flag);
-        insertWithdrawalRT(conn, when, target, source, settings.EmployeeCode, number, recordNumber,
-                           flag, stored.IsCanConvert);
+        insertWithdrawal(conn, source, target, when, number, settings.EmployeeCode, recordNumber,
+                         stored.IsCanConvert);
         conn.execute(s("UPDATE tbInvWithdrawHeader SET Status = 'P', ReleasedBy = :e, "
                        "TransDate = :d WHERE RecordNumber = :r"),
                      {{s("e"), settings.EmployeeCode}, {s("d"), when}, {s("r"), recordNumber}});

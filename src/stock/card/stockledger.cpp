@@ -1139,10 +1139,13 @@ int ensureStockRecords(Connection &conn, const QString &locationId, const QStrin
 
 QString stockCostSql(const QString &locationSql, const QString &itemSql)
 {
-    return QStringLiteral("COALESCE((SELECT sc.AverageCost FROM vwInvStockCost sc WHERE "
-                          "sc.LocationID = %1 AND sc.ItemID = %2), (SELECT scm.AverageCost FROM "
-                          "tbInvMaster scm WHERE scm.ItemID = %2))")
-        .arg(locationSql, itemSql);
+    // vwInvStockCost's rule, written so that the master's row is read only where its average
+    // values the stock: the view joins it for every row, a second index step per line that a
+    // posting's reads and its stamp at commit would pay at every location's own average.
+    return QStringLiteral("COALESCE(CASE WHEN %3 THEN (SELECT sc.AverageCost FROM tbInvent sc "
+                          "WHERE sc.LocationID = %1 AND sc.ItemID = %2) END, (SELECT "
+                          "scm.AverageCost FROM tbInvMaster scm WHERE scm.ItemID = %2))")
+        .arg(locationSql, itemSql, kOwnAveragesSql);
 }
 
 QString heldCostSql(const QString &locationSql, const QString &itemSql, const QString &momentSql)

@@ -13,6 +13,7 @@
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 #include "support/booksaudit.h"
+#include "support/holdingwatch.h"
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
 #include "transfers/procedures.h"
@@ -1088,101 +1089,17 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
 // master's, which keep what they held the item at when its average moves), in the one order,
 // so neither deadlocks; the hospital's value changes by exactly what the two documents do, and
 // on hand by what they move. On SQLite the transaction's write lock makes the second wait.
-// Passes every transaction on to the watch it stands in front of (the books audit), and holds
-// one connection's transaction just after its `at`-th statement that takes a lock (a write, a
-// row or an advisory lock), before the statement after it or its commit, until released.
-class HoldingWatch : public TransactionWatch
+// Holds a posting just after its `at`-th statement that takes a lock (a write, a row or an
+// advisory lock).
+std::function<bool(const QString &)> afterLock(int at)
 {
-public:
-    HoldingWatch() : m_inner(watchTransactions(this)) {}
-    ~HoldingWatch() override { watchTransactions(m_inner); }
-    HoldingWatch(const HoldingWatch &) = delete;
-    HoldingWatch &operator=(const HoldingWatch &) = delete;
-
-    void hold(const Connection *conn, int at)
-    {
-        const std::lock_guard lock(m_mutex);
-        m_conn = conn;
-        m_at = at;
-        m_locks = 0;
-        m_due = m_reached = m_released = false;
-    }
-    // Whether the held transaction reached its hold; false once `ended` says it ended first.
-    bool reached(const std::function<bool()> &ended)
-    {
-        std::unique_lock lock(m_mutex);
-        while (!m_reached) {
-            if (ended())
-                return false;
-            m_cv.wait_for(lock, std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-    void release()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_released = true;
-        m_cv.notify_all();
-    }
-
-    void beginning(Connection &conn) override
-    {
-        if (m_inner)
-            m_inner->beginning(conn);
-    }
-    void running(Connection &conn, const QString &sql) override
-    {
-        if (m_inner)
-            m_inner->running(conn, sql);
-        holdIfDue(conn);
+    return [at, locks = 0](const QString &sql) mutable {
         static const QRegularExpression locking(
             s("^\\s*(INSERT|UPDATE|DELETE|WITH)\\b|\\bFOR\\s+UPDATE\\b|pg_advisory"),
             QRegularExpression::CaseInsensitiveOption);
-        const std::lock_guard lock(m_mutex);
-        if (&conn == m_conn && locking.match(sql).hasMatch() && ++m_locks == m_at)
-            m_due = true;
-    }
-    void committing(Connection &conn) override
-    {
-        holdIfDue(conn);
-        if (m_inner)
-            m_inner->committing(conn);
-    }
-    void alone(Connection &conn, const QString &sql, const std::function<void()> &run) override
-    {
-        if (m_inner)
-            m_inner->alone(conn, sql, run);
-        else
-            run();
-    }
-    void told(Connection &conn, const char *what) override
-    {
-        if (m_inner)
-            m_inner->told(conn, what);
-    }
-
-private:
-    void holdIfDue(const Connection &conn)
-    {
-        std::unique_lock lock(m_mutex);
-        if (&conn != m_conn || !m_due)
-            return;
-        m_due = false;
-        m_reached = true;
-        m_cv.notify_all();
-        m_cv.wait(lock, [this] { return m_released; });
-    }
-
-    TransactionWatch *m_inner;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    const Connection *m_conn = nullptr;
-    int m_at = 0;
-    int m_locks = 0;
-    bool m_due = false;
-    bool m_reached = false;
-    bool m_released = false;
-};
+        return locking.match(sql).hasMatch() && ++locks == at;
+    };
+}
 
 // On PostgreSQL two postings overlap at every lock the first takes: the first is held just
 // after each of its locks in turn while the second runs until it waits for one or ends, then
@@ -1213,7 +1130,7 @@ TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
                 const double before = books(n);
                 const std::map<std::string, double> expected = expectedOnHands(a, b, n);
 
-                holding.hold(first.get(), at);
+                holding.hold(first.get(), afterLock(at));
                 QString failedA, failedB;
                 std::atomic<bool> endedA{false}, endedB{false};
                 std::thread postingA([&] {
@@ -1230,7 +1147,7 @@ TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
                 const bool overlapped = holding.reached([&] { return endedA.load(); });
                 if (!overlapped) {
                     postingA.join();
-                    holding.hold(nullptr, 0);
+                    holding.hold(nullptr, nullptr);
                     try {
                         postB(c());
                     } catch (const AppError &e) {
@@ -1261,7 +1178,7 @@ TEST_F(PostingPairsTest, TwoPostingsOverlappingAtEveryLockBothCommit)
                     holding.release();
                     postingA.join();
                     postingB.join();
-                    holding.hold(nullptr, 0);
+                    holding.hold(nullptr, nullptr);
                 }
                 expectOutcome(a, failedA, b, failedB, n);
                 EXPECT_NEAR(books(n) - before, a.value + b.value, 1e-3);

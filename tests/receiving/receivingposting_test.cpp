@@ -10,6 +10,7 @@
 #include "receiving/receivingdocument.h"
 #include "stock/card/stockledger.h"
 #include "support/booksaudit.h"
+#include "support/holdingwatch.h"
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
 
@@ -583,77 +584,6 @@ TEST_F(ReceivingTest, CanConvertTickedOffAndOnAroundAReceiptMovesOnlyTheReceipts
     EXPECT_NEAR(stock("AverageCost", "A"), 1148.2 / 480, kSixPlaces);
 }
 
-// Holds one connection's transaction at its statement after the first that contains `after`
-// (or at its commit), until released; every transaction goes on to the watch it stands in front
-// of (the books audit).
-class HeldAfter : public TransactionWatch
-{
-public:
-    HeldAfter(const Connection *held, const QString &after)
-        : m_held(held), m_after(after), m_inner(watchTransactions(this))
-    {
-    }
-    ~HeldAfter() override { watchTransactions(m_inner); }
-    HeldAfter(const HeldAfter &) = delete;
-    HeldAfter &operator=(const HeldAfter &) = delete;
-
-    // Whether the held transaction reached its hold; false once `ended` says it ended first.
-    bool reached(const std::function<bool()> &ended)
-    {
-        std::unique_lock lock(m_mutex);
-        while (!m_reached) {
-            if (ended())
-                return false;
-            m_cv.wait_for(lock, std::chrono::milliseconds(5));
-        }
-        return true;
-    }
-    void release()
-    {
-        const std::lock_guard lock(m_mutex);
-        m_released = true;
-        m_cv.notify_all();
-    }
-
-    void beginning(Connection &conn) override { m_inner->beginning(conn); }
-    void running(Connection &conn, const QString &sql) override
-    {
-        m_inner->running(conn, sql);
-        holdIfDue(conn);
-        const std::lock_guard lock(m_mutex);
-        if (&conn == m_held && !m_seen && sql.contains(m_after, Qt::CaseInsensitive))
-            m_seen = m_due = true;
-    }
-    void committing(Connection &conn) override
-    {
-        holdIfDue(conn);
-        m_inner->committing(conn);
-    }
-    void alone(Connection &conn, const QString &sql, const std::function<void()> &run) override
-    {
-        m_inner->alone(conn, sql, run);
-    }
-    void told(Connection &conn, const char *what) override { m_inner->told(conn, what); }
-
-private:
-    void holdIfDue(const Connection &conn)
-    {
-        std::unique_lock lock(m_mutex);
-        if (&conn != m_held || !m_due)
-            return;
-        m_due = false;
-        m_reached = true;
-        m_cv.notify_all();
-        m_cv.wait(lock, [this] { return m_released; });
-    }
-
-    const Connection *m_held;
-    const QString m_after;
-    TransactionWatch *m_inner;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    bool m_seen = false, m_due = false, m_reached = false, m_released = false;
-};
 
 // A receipt and a save of "Can Convert" at two workstations at once, each held at its point of
 // no return while the other starts: the receipt just after it read the setting, or the save
@@ -737,8 +667,13 @@ TEST_F(ReceivingTest, AReceiptAndASaveOfCanConvertWaitForEachOther)
                 saveEnded = true;
             };
             {
-                HeldAfter hold(receiptFirst ? receiving.get() : settings.get(),
-                               receiptFirst ? s("IsCanConvert") : s("UPDATE tbHospitalInfo"));
+                // Held just after the statement that reads or writes the setting.
+                HoldingWatch hold;
+                hold.hold(receiptFirst ? receiving.get() : settings.get(),
+                          [after = receiptFirst ? s("IsCanConvert") : s("UPDATE tbHospitalInfo")](
+                              const QString &sql) {
+                              return sql.contains(after, Qt::CaseInsensitive);
+                          });
                 std::thread first(receiptFirst ? std::function<void()>(post)
                                                : std::function<void()>(saveSetting));
                 ASSERT_TRUE(hold.reached([&] {

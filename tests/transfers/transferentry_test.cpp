@@ -186,6 +186,8 @@ protected:
 // typed with Enter between the fields, saved, then posted from the list; both stock cards move.
 TEST_F(TransferEntryTest, KeyboardTransferIsSavedAndPosted)
 {
+    // No conversions, as the database holds the setting.
+    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = 0"));
     const double warehouse3 = onHand("3", "1");
     const double warehouse4 = onHand("4", "1");
     frmWithdrawHeader list;

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -561,9 +562,10 @@ TEST_F(TransferTest, PostingFailingHalfWayMovesNothing)
     EXPECT_FALSE(isTransferPosted(c(), r));
 }
 
-// The stored procedures that move one side of a document or one conversion, called alone, are
-// all or nothing: a card row refused half way (after the first line, or after the source's row)
-// leaves the stock, the card and the conversion rows as they were.
+// The stored procedures that move one side of a document or one conversion are all or nothing:
+// a card row refused half way (after the first line, or after the source's row) leaves the
+// stock, the card and the conversion rows as they were, called alone or inside a caller's
+// transaction, which keeps its own work and commits.
 TEST_F(TransferTest, AProcedureFailingHalfWayWritesNothing)
 {
     const auto conversion = [this](const Recordset &rs, const char *procedure) {
@@ -630,21 +632,34 @@ TEST_F(TransferTest, AProcedureFailingHalfWayWritesNothing)
                        QLatin1Char(' ') + QString::number(rs.number(s("AverageCost")));
         return out + tagStatuses("tbInvWDItemTransfer") + tagStatuses("tbInvWDKitItemTransfer");
     };
-    for (const auto &k : cases) {
-        SCOPED_TRACE(k.procedure);
-        TransferDocument d = document(k.lines);
-        d.lines[0].isTrans = k.lines[0].ItemID == s("A1") && k.lines.size() == 1;
-        d.lines[0].isTransKit = k.lines[0].ItemID == s("K1");
-        const qint64 r = save(d);
-        const QStringList before = state();
-        {
-            FailingRows refused(c(), s("tbInvStockCard"), s("INSERT"),
-                                s("NEW.ItemID = '%1'").arg(s(k.refused)), s("refused"));
-            EXPECT_ANY_THROW(k.call(r));
-            EXPECT_EQ(c().transactionDepth(), 0);
+    for (const bool inCallers : {false, true})
+        for (const auto &k : cases) {
+            SCOPED_TRACE(k.procedure);
+            SCOPED_TRACE(inCallers ? "inside a caller's transaction" : "alone");
+            TransferDocument d = document(k.lines);
+            d.lines[0].isTrans = k.lines[0].ItemID == s("A1") && k.lines.size() == 1;
+            d.lines[0].isTransKit = k.lines[0].ItemID == s("K1");
+            const qint64 r = save(d);
+            const QStringList before = state();
+            c().execute(s("UPDATE tbInvMaster SET ItemDesc = 'PART' WHERE ItemID = 'C2'"));
+            {
+                FailingRows refused(c(), s("tbInvStockCard"), s("INSERT"),
+                                    s("NEW.ItemID = '%1'").arg(s(k.refused)), s("refused"));
+                std::optional<Transaction> callers;
+                if (inCallers) {
+                    callers.emplace(c());
+                    c().execute(s("UPDATE tbInvMaster SET ItemDesc = 'KEPT' WHERE ItemID = 'C2'"));
+                }
+                EXPECT_ANY_THROW(k.call(r));
+                if (callers)
+                    callers->commit();
+                EXPECT_EQ(c().transactionDepth(), 0);
+            }
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(c().scalar(s("SELECT ItemDesc FROM tbInvMaster WHERE ItemID = 'C2'"))
+                          .toString(),
+                      s(inCallers ? "KEPT" : "PART"));
         }
-        EXPECT_EQ(state(), before);
-    }
 }
 
 // A posting's cost per line is a constant, whatever the document's length, and no more than

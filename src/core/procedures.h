@@ -86,7 +86,8 @@ struct HospitalSettings {
     QVariant NumOfMonths;
     QString PostingDateInterval;
 };
-// sp_Inv_UpdateHospitalInfo: writes the values into the hospital row, under the settings lock.
+// sp_Inv_UpdateHospitalInfo: writes the values into the hospital row, under the settings lock;
+// a change of IsCanConvert keeps every item's value as the System Settings save does.
 void updateHospitalInfo(Connection &conn, const HospitalSettings &values);
 
 struct Signatories {

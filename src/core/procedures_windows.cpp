@@ -1,6 +1,7 @@
 #include "core/procedures.h"
 
 #include "core/namesearch.h"
+#include "core/valuesettings.h"
 
 #include "platform/base/textcase.h"
 #include "platform/db/procedures.h"
@@ -118,6 +119,10 @@ void updateHospitalInfo(Connection &conn, const HospitalSettings &values)
 {
     Transaction tx(conn);
     hospitalinfo::lock(conn);
+    // A change of how stock is valued moves no value, as through the System Settings save: the
+    // averages follow first, under the setting the database holds.
+    if (valuesettings::canConvert(conn) != values.IsCanConvert)
+        valuesettings::keepValueAcrossCanConvert(conn, values.IsCanConvert);
     hospitalinfo::write(conn, hospitalinfo::columns(values));
     tx.commit();
 }

@@ -2130,7 +2130,6 @@ void frmPurchaseRecording::cmdSave_Click()
     st.Switch241 = IsSwitchOn(conn, s("241"));
     st.enableRRAddVatToListCost = IsSwitchOn(conn, s("216"));
     st.EmployeeCode = session().employeeCode();
-    st.IsCanConvert = hospital().IsCanConvert;
     QString logText = s("Edited Receiving Report.  RR# : ");
     if (blnCorrection) {
         if (txtRRNumber->text().isEmpty()) {

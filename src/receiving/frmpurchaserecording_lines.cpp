@@ -673,7 +673,7 @@ void frmPurchaseRecording::CheckTranscode(const QString &strItemID, const QStrin
         p.line(5);
         if (strTranscode.isEmpty()) {
             chkTransfer->setVisible(false);
-        } else if (hospital().IsCanConvert) {
+        } else if (valuesettings::canConvert(session().connection())) {
             chkTransfer->setText(s("Transfer into Code: (") + strTranscode + s(") ") + item);
             chkTransfer->setVisible(true);
             strTranferCaption = chkTransfer->text();

@@ -58,9 +58,11 @@ Recordset withDates(const Recordset &rs)
 // count together.
 QString notAllReturned(const QString &counted)
 {
-    const QString stocked = hospital().IsCanConvert
-                                ? s("pd.Quantity")
-                                : s("pd.Quantity * COALESCE(NULLIF(pd.Packing, 0), 1)");
+    // The setting as the database holds it when the statement runs, not as the session loaded
+    // it: a return's posting decides by this too.
+    const QString stocked =
+        s("CASE WHEN EXISTS (SELECT 1 FROM tbHospitalInfo hi WHERE hi.IsCanConvert <> 0) THEN "
+          "pd.Quantity ELSE pd.Quantity * COALESCE(NULLIF(pd.Packing, 0), 1) END");
     return s("EXISTS (SELECT 1 FROM tbInvRRDetails d WHERE d.RecordNumber = h.RecordNumber AND "
              "(SELECT SUM(%1) FROM tbInvRRDetails pd WHERE pd.RecordNumber = h.RecordNumber AND "
              "pd.ItemID = d.ItemID) > (SELECT COALESCE(SUM(rd.Quantity), 0) FROM "

@@ -111,9 +111,6 @@ struct ReceivingSaveSettings {
     // Switch 216: a VAT line's list cost below its net cost takes the VAT on top.
     bool enableRRAddVatToListCost = false;
     QString EmployeeCode;
-    // Stock is kept as entered; otherwise a line stocks its quantity x packing, and a
-    // correction's check of the on hand counts that.
-    bool IsCanConvert = false;
     // The supervisor who approved a correction (IsApproveCorrection); empty for none. The
     // approval and a correction's date without switch 61 take the server's clock inside the save.
     QString approvedBy;

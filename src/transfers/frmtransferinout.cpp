@@ -16,6 +16,7 @@
 #include "core/schemaprobes.h"
 #include "core/session.h"
 #include "core/statuschecks.h"
+#include "core/valuesettings.h"
 #include "masterdata/itemlocation/clsitem.h"
 #include "masterdata/items/clsitemmaster.h"
 #include "masterdata/locations/clslocation.h"
@@ -959,7 +960,8 @@ void frmTransferInOut::MainCodeEntry()
         txtOnhand->setText(numberText(item.OnHand));
         // The line carries the item's cost in full, which a transfer in folds into the target's.
         BoxValue::setNumber(txtAverageCost, master.AverageCost, FormatNumber4(master.AverageCost));
-        txtUnitCost->setText(FormatNumber4(GetUnitCost(master.ListCost, master.AverageCost)));
+        txtUnitCost->setText(FormatNumber4(
+            GetUnitCost(master.ListCost, master.AverageCost, valuesettings::canConvert(conn()))));
         if (UseAverageCost)
             Label1[14]->setText(s("Avg. Cost"));
         chkAdS->setVisible(item.IsADSStock);
@@ -1012,7 +1014,7 @@ void frmTransferInOut::SearchItem()
                 cost = list * 1.2 * 1.6;
             else if (markUp != 0)
                 cost = list + markUp / 100 * list;
-            else if (hospital().IsCanConvert)
+            else if (valuesettings::canConvert(conn()))
                 cost = list;
             txtUnitCost->setText(FormatNumber4(cost));
         }
@@ -1077,7 +1079,7 @@ void frmTransferInOut::CheckTranscode(const QString &itemId, const QString &sour
         if (rs.RecordCount() == 0) {
             chkTransfer->setVisible(false);
             lblQty->setVisible(false);
-        } else if (hospital().IsCanConvert) {
+        } else if (valuesettings::canConvert(conn())) {
             chkTransfer->setText(s("Transfer into Code: (") + rs.text(s("ItemID")) + s(") ") +
                                  rs.text(s("Item")));
             chkTransfer->setVisible(true);
@@ -1109,13 +1111,13 @@ void frmTransferInOut::showConvertedQuantityText()
                        .taken));
 }
 
-double frmTransferInOut::GetUnitCost(double listCost, double averageCost) const
+double frmTransferInOut::GetUnitCost(double listCost, double averageCost, bool canConvert) const
 {
     UnitCostRule rule;
     rule.useAverageCost = UseAverageCost;
     rule.targetSupplyPrice = TargetSupplyPrice;
     rule.switch126 = hospital().InvSwitches.Switch126();
-    rule.isCanConvert = hospital().IsCanConvert;
+    rule.isCanConvert = canConvert;
     rule.markUp = shownNumber(lblMarkup->text());
     return transferUnitCost(rule, listCost, averageCost);
 }
@@ -1657,12 +1659,15 @@ void frmTransferInOut::cmdReplenishAll_Click()
     }
     const int before = n;
     Recordset rs = replenishmentLines(conn(), source, target);
+    // The lines' costs follow the setting as the database holds it now.
+    const bool canConvert = valuesettings::canConvert(conn());
     for (rs.MoveFirst(); !rs.isEOF(); rs.MoveNext()) {
         if (entered.contains(rs.text(s("ItemID")).trimmed().toUpper()))
             continue;
         ++n;
         const double quantity = rs.number(s("ForOrder"));
-        const double unitCost = GetUnitCost(rs.number(s("ListCost")), rs.number(s("AverageCost")));
+        const double unitCost =
+            GetUnitCost(rs.number(s("ListCost")), rs.number(s("AverageCost")), canConvert);
         AddDataToGrid(n, rs.text(s("ItemID")), rs.text(s("ItemName")), quantity, unitCost,
                       unitCost * quantity, optConsumed[0]->isChecked(), chkAdS->isChecked(),
                       m_today, chkTransfer->isChecked(), chkConvertKit->isChecked(),

@@ -160,7 +160,8 @@ public:
     void DisplayTotal();
     void DisplayLineNumber();
     void grdDetails_DblClick();
-    double GetUnitCost(double listCost, double averageCost) const;
+    // The line's unit cost under the hospital's "Can Convert" as the database holds it.
+    double GetUnitCost(double listCost, double averageCost, bool canConvert) const;
 
 protected:
     void showEvent(QShowEvent *event) override;

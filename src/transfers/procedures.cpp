@@ -1072,9 +1072,11 @@ void registerTransfersProcedures()
         {s("@LocationID"), s("@TargetLocationID"), s("@TransDate"), s("@DocumentNumber"),
          s("@UserID"), s("@RecordNumber"), s("@Flag")},
         [=](ProcedureCall &c) {
+            Transaction tx(c.conn);
             insertWithdrawalWD(c.conn, c.text(s("LocationID")), c.text(s("TargetLocationID")),
                                when(c, "TransDate"), c.text(s("DocumentNumber")),
                                c.text(s("UserID")), record(c, "RecordNumber"), c.text(s("Flag")));
+            tx.commit();
             return Recordset();
         });
     ProcedureRegistry::add(
@@ -1082,10 +1084,12 @@ void registerTransfersProcedures()
         {s("@TransDate"), s("@TargetLocationID"), s("@LocationID"), s("@UserID"),
          s("@DocumentNumber"), s("@RecordNumber"), s("@Flag")},
         [=](ProcedureCall &c) {
+            Transaction tx(c.conn);
             insertWithdrawalRT(c.conn, when(c, "TransDate"), c.text(s("TargetLocationID")),
                                c.text(s("LocationID")), c.text(s("UserID")),
                                c.text(s("DocumentNumber")), record(c, "RecordNumber"),
                                c.text(s("Flag")), StockLedger::locationsKeepAverageCost(c.conn));
+            tx.commit();
             return Recordset();
         });
     const QStringList conversion{s("@SourceItem"),     s("@ReceivingItem"), s("@SourceLocation"),
@@ -1111,14 +1115,20 @@ void registerTransfersProcedures()
         r.LineNo = c.input(s("LineNo"), 0).toInt();
         return r;
     };
+    // Each procedure is all or nothing, a level of its caller's transaction where it has one; the
+    // setting is read inside it.
     ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto"), conversion, [=](ProcedureCall &c) {
+        Transaction tx(c.conn);
         postItemConversion(c.conn, conversionOf(c), StockLedger::locationsKeepAverageCost(c.conn));
+        tx.commit();
         return Recordset();
     });
     ProcedureRegistry::add(s("sp_Inv_WithdrawalPosting_Auto_Kit"), conversion,
                            [=](ProcedureCall &c) {
+                               Transaction tx(c.conn);
                                postKitConversion(c.conn, conversionOf(c),
                                                  StockLedger::locationsKeepAverageCost(c.conn));
+                               tx.commit();
                                return Recordset();
                            });
     ProcedureRegistry::add(

@@ -347,6 +347,67 @@ TEST_F(SettingsWindowTest, ChangingCanConvertMovesNoValue)
     }
 }
 
+// The stored procedure that writes the hospital row keeps the value too. Item X: W1 holds 10
+// at its own 5.00, W2 10 at its own 8.00, the master 6.00 (130.00 on the locations' own).
+TEST_F(SettingsWindowTest, TheHospitalProcedureChangesCanConvertMovingNoValue)
+{
+    const struct {
+        const char *name;
+        bool from;
+        // The hospital's value and the master's average after, by hand.
+        double value, master;
+    } cases[] = {
+        // Unticked: the master becomes 130.00 / 20.
+        {"unticked", true, 130.0, 6.5},
+        // Ticked on: each location starts from the master's 6.00 that valued it.
+        {"ticked on", false, 120.0, 6.0},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.name);
+        conn().execute(QStringLiteral("DELETE FROM tbInvent"));
+        conn().execute(QStringLiteral("DELETE FROM tbInvMaster"));
+        conn().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        conn().execute(QStringLiteral("UPDATE tbHospitalInfo SET IsCanConvert = :c"),
+                       {{QStringLiteral("c"), k.from ? 1 : 0}});
+        // The session loaded the other setting: the database's decides.
+        hospital().IsCanConvert = !k.from;
+        conn().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, Packing, "
+                                      "AverageCost) VALUES ('X', 'X', 1, 6)"));
+        conn().execute(QStringLiteral("INSERT INTO tbInvent (LocationID, ItemID, ItemStatus, "
+                                      "OnHand, AverageCost) VALUES ('W1', 'X', 0, 10, 5), "
+                                      "('W2', 'X', 0, 10, 8)"));
+        const auto value = [this] {
+            return conn()
+                .scalar(QStringLiteral("SELECT SUM(i.OnHand * v.AverageCost) FROM tbInvent i "
+                                       "JOIN vwInvStockCost v ON v.LocationID = i.LocationID AND "
+                                       "v.ItemID = i.ItemID WHERE i.ItemID = 'X'"))
+                .toDouble();
+        };
+        ASSERT_NEAR(value(), k.value, 1e-6);
+        updateHospitalInfo(conn(), {.SSL = 4, .IsCanConvert = !k.from});
+        EXPECT_EQ(hospitalRow().integer(QStringLiteral("IsCanConvert")), k.from ? 0 : 1);
+        EXPECT_NEAR(value(), k.value, 1e-6);
+        EXPECT_NEAR(conn()
+                        .scalar(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID "
+                                               "= 'X'"))
+                        .toDouble(),
+                    k.master, 1e-6);
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks "
+                                             "LIKE 'Can Convert%'"))
+                      .toInt(),
+                  1);
+        // Saved again unchanged, nothing moves and nothing is logged.
+        updateHospitalInfo(conn(), {.SSL = 4, .IsCanConvert = !k.from});
+        EXPECT_NEAR(value(), k.value, 1e-6);
+        EXPECT_EQ(conn()
+                      .scalar(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Remarks "
+                                             "LIKE 'Can Convert%'"))
+                      .toInt(),
+                  1);
+    }
+}
+
 // The save waits while another workstation holds the settings (their lock on PostgreSQL, the
 // write lock on SQLite): meanwhile the window goes on handling events and a progress dialog
 // without Cancel shows; once the other lets go, the save stores what it stores when it waits

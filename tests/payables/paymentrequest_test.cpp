@@ -389,10 +389,15 @@ TEST_F(RequestDocumentTest, InvoiceListCountsEachItemInTheStocksUnit)
             out << row.at(3).toString();
         return out;
     };
+    // The setting as the database holds it.
+    const auto store = [this](bool canConvert) {
+        conn().execute(u"UPDATE tbHospitalInfo SET IsCanConvert = :v"_s,
+                       {{u"v"_s, canConvert ? 1 : 0}});
+    };
+    store(false);
     EXPECT_EQ(offered(), QStringList({"RR-0001", "RR-0002", "RR-0003"}));
-    hospital().IsCanConvert = true;
+    store(true);
     EXPECT_EQ(offered(), QStringList({"RR-0001", "RR-0003"}));
-    hospital().IsCanConvert = false;
 }
 
 // A return sends all of RR-0001 back after a request asking to pay it was saved: the request is

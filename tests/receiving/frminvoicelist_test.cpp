@@ -1,3 +1,4 @@
+#include "core/hospital.h"
 #include "core/session.h"
 #include "platform/controls/flexgrid.h"
 #include "platform/forms/modalrunner.h"
@@ -220,6 +221,36 @@ TEST_F(InvoiceListTest, DocumentListsSelectTheCallersDocuments)
     EXPECT_EQ(a.number(s("Amount")), 10);
     EXPECT_EQ(a.text(s("Docnum")), s("V-77"));
     EXPECT_EQ(a.text(s("P.O. #")), s("PO-2"));
+}
+
+// A receipt of 2 boxes of 10, of which a return sent back 2 pieces: stocked as entered (the
+// database's "Can Convert") it went back in full, stocked in pieces 18 are left. The
+// database's setting decides whatever the session loaded, for the list as for a return's posting.
+TEST_F(InvoiceListTest, WhatAReturnLeftFollowsCanConvertAsTheDatabaseHoldsIt)
+{
+    conn().execute(s("INSERT INTO tbInvRRHeader (RecordNumber, SummaryCode, TransNum, SupplierID, "
+                     "LocationID, Status, TransDate, RRNumber, CorrectionEntry, DocNum) VALUES "
+                     "(11, 'PU', 'INV-G', 'S1', '1', 'P', :d, 'RR-11', 0, NULL), (12, 'RS', "
+                     "'CM-2', 'S1', '1', 'P', :d, 'RR-12', 0, 'INV-G')"),
+                   {{s("d"), at(12, 7)}});
+    conn().execute(s("INSERT INTO tbInvRRDetails (RecordNumber, ItemID, Quantity, TotalNetCost, "
+                     "Packing) VALUES (11, '1', 2, 200, 10), (12, '1', 2, 20, 1)"));
+    const struct {
+        bool stored;
+        QStringList listed;
+    } cases[] = {{true, {}}, {false, {s("INV-G")}}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.stored ? "stocked as entered" : "stocked in pieces");
+        hospital().IsCanConvert = !k.stored;
+        if (conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :v"),
+                           {{s("v"), k.stored ? 1 : 0}}) == 0)
+            conn().execute(s("INSERT INTO tbHospitalInfo (IsCanConvert) VALUES (:v)"),
+                           {{s("v"), k.stored ? 1 : 0}});
+        EXPECT_EQ(numbers(invoiceListBasedOnSupplier(conn(), s("S1"), s("1"), s("INV-G"), s("PU"),
+                                                     true, 0),
+                          "Invoice #"),
+                  k.listed);
+    }
 }
 
 // The lines of a document: by item, codes as stored; a receipt's lines that a correction entry

@@ -567,7 +567,11 @@ TEST_F(LinesWindowTest, TransferAndKitOptions)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         hospital().ClientName = s(c.client);
-        hospital().IsCanConvert = c.canConvert;
+        // The database's setting decides, whatever the session loaded.
+        hospital().IsCanConvert = !c.canConvert;
+        ASSERT_GT(conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :v"),
+                                 {{s("v"), c.canConvert ? 1 : 0}}),
+                  0);
         w->chkTransfer->setVisible(false);
         w->chkTransfer->setChecked(false);
         w->CheckTranscode(s("3"), s("1"));

@@ -916,7 +916,6 @@ const QList<PostingPairsTest::Kind> &PostingPairsTest::kinds()
              fix.lines = {l};
              ReceivingSaveSettings st;
              st.EmployeeCode = s("E1");
-             st.IsCanConvert = true;
              return posting(saveReceiving(t.c(), fix, st));
          },
          -8,

@@ -140,14 +140,13 @@ protected:
         return d;
     }
     // Saves `d` as the window holds it: the record number and version the save leaves stay.
-    qint64 save(ReceivingDocument &d, bool isCanConvert = false)
+    qint64 save(ReceivingDocument &d)
     {
         ReceivingSaveSettings st;
         st.EmployeeCode = s("E1");
-        st.IsCanConvert = isCanConvert;
         return saveReceiving(c(), d, st);
     }
-    qint64 save(ReceivingDocument &&d, bool isCanConvert = false) { return save(d, isCanConvert); }
+    qint64 save(ReceivingDocument &&d) { return save(d); }
     // The hospital's "Can Convert", as System Setting stores it.
     void storeCanConvert(bool on, Connection *conn = nullptr)
     {
@@ -410,7 +409,7 @@ TEST_F(ReceivingTest, CorrectionTakesBackWhatTheReceiptStocked)
         fix.TransNum = s("INV-C");
         fix.TransType = s("1");
         fix.lines = {line("A", "L1", 10, 12, 600)};
-        ASSERT_EQ(postReceiving(c(), save(fix, isCanConvert), p), ReceivingPostResult::Posted);
+        ASSERT_EQ(postReceiving(c(), save(fix), p), ReceivingPostResult::Posted);
         EXPECT_DOUBLE_EQ(stock("OnHand", "A"), before);
         EXPECT_DOUBLE_EQ(GetQuantityPurchasedOrOrdered(c(), s("A"), s("INV-C"), s("01"), s("PU"), 1,
                                                        0, rr, QVariant()),
@@ -455,7 +454,7 @@ TEST_F(ReceivingTest, AReceiptAddsItsValueToTheLocationsOwnAverage)
         ReceivingDocument d = receipt();
         d.TransNum = s("INV-V");
         d.lines = {line("A", "L1", 10, 12, 600)};
-        const qint64 r = save(d, true);
+        const qint64 r = save(d);
         c().execute(s("DELETE FROM tbInvUserLog"));
         ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
         // The revaluation's log line names the report as its users know it, by its RR number.
@@ -633,7 +632,7 @@ TEST_F(ReceivingTest, AReceiptAndASaveOfCanConvertWaitForEachOther)
             ReceivingDocument d = receiptOfThirtyA();
             d.TransNum = s("INV-S%1").arg(++n);
             d.lines = {line("A", "L1", 100, 1, 300)};
-            const qint64 record = save(d, k.from);
+            const qint64 record = save(d);
 
             const std::unique_ptr<Connection> receiving = Connection::open(db.setting());
             const std::unique_ptr<Connection> settings = Connection::open(db.setting());
@@ -749,7 +748,7 @@ TEST_F(ReceivingTest, SwitchTwoFifteenSettlesTheUnitsOwedBeforeItFolds)
         ReceivingDocument d = receiptOfThirtyA();
         d.TransNum = s("INV-O%1").arg(++n);
         d.lines = {line("A", "L1", k.quantity, 1, k.quantity * 10)};
-        const qint64 r = save(d, true);
+        const qint64 r = save(d);
         const double before = books();
         ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
         EXPECT_NEAR(books() - before, k.books, 1e-3);
@@ -804,7 +803,7 @@ TEST_F(ReceivingTest, GoodsThatCostNothingAreHeldAtNothing)
         ReceivingDocument d = receiptOfThirtyA();
         d.TransNum = s("INV-F%1").arg(++n);
         d.lines = {line("A", "L1", k.quantity, 1, k.total)};
-        const qint64 r = save(d, true);
+        const qint64 r = save(d);
         const double before = books();
         ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
         EXPECT_NEAR(books() - before, k.books, 1e-3);
@@ -910,7 +909,7 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
         if (k.kind == Correction) {
             ReceivingDocument d = receiptOfThirtyA();
             d.lines = {line("A", "L1", 10, 1, 600)};
-            const qint64 received = save(d, k.own);
+            const qint64 received = save(d);
             ASSERT_EQ(postReceiving(c(), received, posting()), ReceivingPostResult::Posted);
             corrected = header(received, "RRNumber");
         }
@@ -934,12 +933,12 @@ TEST_F(ReceivingTest, GoodsThatLeaveOnHandAsItIsMoveNoAverage)
             d.TransNum = s("INV-2");
             d.lines = {line("A", "L1", 10, 1, 600)};
             d.lines[0].isADS = k.kind == IntoAds;
-            r = save(d, k.own);
+            r = save(d);
         } else if (k.kind == Correction) {
             ReceivingDocument fix = correctionOfRR1(2);
             fix.RRNumber = corrected;
             fix.lines = {line("A", "L1", 2, 1, 2)};
-            r = save(fix, k.own);
+            r = save(fix);
         } else {
             // The store's 20 came on the invoice the goods go back on.
             c().execute(s("INSERT INTO tbInvStockCard (LocationID, ItemID, TransDate, "
@@ -1669,14 +1668,14 @@ TEST_F(ReceivingTest, ACorrectionsRowCarriesTheSignOfWhatLeaves)
     c().execute(s("UPDATE tbInvLocation SET isPharmaceutical = 1 WHERE LocationID = '01'"));
     storeCanConvert(true);
     storeSwitch("114", true);
-    const qint64 received = save(receiptOfThirtyA(), true);
+    const qint64 received = save(receiptOfThirtyA());
     ASSERT_EQ(postReceiving(c(), received, posting()), ReceivingPostResult::Posted);
     ReceivingDocument fix = correctionOfRR1(20);
     fix.RRNumber = header(received, "RRNumber");
     fix.lines = {line("A", "L1", 20, 1, 54)};
     fix.lines[0].GrossAmount = 3;
     fix.lines[0].TotalGrossAmount = 60;
-    const qint64 f = save(fix, true);
+    const qint64 f = save(fix);
     ASSERT_EQ(postReceiving(c(), f, posting()), ReceivingPostResult::Posted);
     const Recordset row = c().query(s("SELECT Quantity, NetCost, Amount, FoldedAmount FROM "
                                       "tbInvStockCard WHERE RRecordNumber = :r"),
@@ -2123,7 +2122,7 @@ TEST_F(ReceivingTest, CorrectionsAreHeldToTheStoredSettingsUnit)
         ReceivingDocument d = receiptOfThirtyA();
         d.TransNum = invoice;
         d.lines = {line("A", "L1", 5, 12, 300.0)};
-        const qint64 r = save(d, k.stored);
+        const qint64 r = save(d);
         ASSERT_EQ(postReceiving(c(), r, posting()), ReceivingPostResult::Posted);
         StockLedger::Movement out;
         out.LocationID = s("01");
@@ -2138,7 +2137,7 @@ TEST_F(ReceivingTest, CorrectionsAreHeldToTheStoredSettingsUnit)
         fix.lines[0].Packing = 12;
         QString refusal;
         try {
-            save(fix, k.window);
+            save(fix);
         } catch (const AppError &e) {
             refusal = e.text();
         }
@@ -2171,7 +2170,7 @@ TEST_F(ReceivingTest, CorrectionsAreHeldToTheOnHandInTheStocksUnit)
         ReceivingDocument d = receiptOfThirtyA();
         d.TransNum = invoice;
         d.lines = {line("A", "L1", 5, k.packing, 25.0 * k.packing)};
-        const qint64 r = save(d, k.isCanConvert);
+        const qint64 r = save(d);
         ASSERT_EQ(postReceiving(c(), r, p), ReceivingPostResult::Posted);
         const auto correction = [&] {
             ReceivingDocument fix = correctionOfRR1(k.corrected);
@@ -2180,7 +2179,7 @@ TEST_F(ReceivingTest, CorrectionsAreHeldToTheOnHandInTheStocksUnit)
             fix.lines[0].Packing = k.packing;
             return fix;
         };
-        const qint64 early = save(correction(), k.isCanConvert);
+        const qint64 early = save(correction());
 
         StockLedger::Movement out;
         out.LocationID = s("01");
@@ -2194,7 +2193,7 @@ TEST_F(ReceivingTest, CorrectionsAreHeldToTheOnHandInTheStocksUnit)
         const int lines = c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt();
         QString saveRefusal;
         try {
-            save(correction(), k.isCanConvert);
+            save(correction());
         } catch (const AppError &e) {
             saveRefusal = e.text();
             EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvRRDetails")).toInt(), lines);

@@ -186,6 +186,8 @@ protected:
 // typed with Enter between the fields, saved, then posted from the list; both stock cards move.
 TEST_F(TransferEntryTest, KeyboardTransferIsSavedAndPosted)
 {
+    // No conversions, as the database holds the setting.
+    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = 0"));
     const double warehouse3 = onHand("3", "1");
     const double warehouse4 = onHand("4", "1");
     frmWithdrawHeader list;
@@ -1017,6 +1019,7 @@ TEST_F(TransferEntryTest, TaggedLineShowsWhatArrivesInTheCodesUnit)
     const bool kept = hospital().IsCanConvert;
     const auto restore = qScopeGuard([kept] { hospital().IsCanConvert = kept; });
     hospital().IsCanConvert = true;
+    conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = 1"));
     conn().execute(s("UPDATE tbInvMaster SET Packing = 12 WHERE ItemID = '3'"));
     conn().execute(s("UPDATE tbInvMaster SET Packing = 6 WHERE ItemID = '4'"));
     conn().execute(s("UPDATE tbInvent SET TransCode = '4' WHERE LocationID = '1' AND ItemID = "
@@ -1033,6 +1036,42 @@ TEST_F(TransferEntryTest, TaggedLineShowsWhatArrivesInTheCodesUnit)
     w.txtWithdraw->setText(s("2"));
     EXPECT_TRUE(w.lblQty->isVisible());
     EXPECT_EQ(w.lblQty->text(), s(" Quantity:  4"));
+}
+
+// The session loaded one "Can Convert", another workstation stored the other since: an item
+// entered offers its transfer code and takes its unit cost as the database's setting gives
+// them: list 100.00 with the target's mark-up of 25 % where stock is kept as entered, else the
+// average 80.00.
+TEST_F(TransferEntryTest, AnEnteredItemFollowsCanConvertAsTheDatabaseHoldsIt)
+{
+    const bool kept = hospital().IsCanConvert;
+    const auto restore = qScopeGuard([kept] { hospital().IsCanConvert = kept; });
+    conn().execute(s("UPDATE tbInvMaster SET ListCost = 100, AverageCost = 80 WHERE ItemID = "
+                     "'3'"));
+    conn().execute(s("UPDATE tbInvent SET TransCode = '4' WHERE LocationID = '1' AND ItemID = "
+                     "'3'"));
+    const struct {
+        bool stored;
+        bool offered;
+        const char *unitCost;
+    } cases[] = {{true, true, "125.0000"}, {false, false, "80.0000"}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.stored ? "ticked on elsewhere" : "unticked elsewhere");
+        hospital().IsCanConvert = !k.stored;
+        ASSERT_GT(conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :v"),
+                                 {{s("v"), k.stored ? 1 : 0}}),
+                  0);
+        frmTransferInOut w;
+        activate(w);
+        chooseLocations(w);
+        ASSERT_EQ(w.lblMarkup->text(), s("25"));
+        w.txtDocNum->setText(s("T-CNV"));
+        w.txtProdCode->setFocus();
+        typeInto("3");
+        enter(w.txtProdCode);
+        EXPECT_EQ(w.chkTransfer->isVisible(), k.offered);
+        EXPECT_EQ(w.txtUnitCost->text(), s(k.unitCost));
+    }
 }
 
 // A line above what the source now holds stops the save and is opened for correction.

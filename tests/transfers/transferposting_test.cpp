@@ -4,6 +4,7 @@
 #include "platform/db/procedures.h"
 #include "stock/card/stockledger.h"
 #include "support/booksaudit.h"
+#include "support/longwork.h"
 #include "support/secondsession.h"
 #include "support/testdatabase.h"
 #include "transfers/procedures.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 // Lists show as their texts in failure messages.
 void PrintTo(const QStringList &list, std::ostream *os)
@@ -558,6 +560,106 @@ TEST_F(TransferTest, PostingFailingHalfWayMovesNothing)
         c().scalar(s("SELECT COUNT(*) FROM tbInvWithdrawRequest WHERE Status IS NULL")).toInt(), 1);
     EXPECT_EQ(c().scalar(s("SELECT COUNT(*) FROM tbInvent WHERE LocationID = '05'")).toInt(), 1);
     EXPECT_FALSE(isTransferPosted(c(), r));
+}
+
+// The stored procedures that move one side of a document or one conversion are all or nothing:
+// a card row refused half way (after the first line, or after the source's row) leaves the
+// stock, the card and the conversion rows as they were, called alone or inside a caller's
+// transaction, which keeps its own work and commits.
+TEST_F(TransferTest, AProcedureFailingHalfWayWritesNothing)
+{
+    const auto conversion = [this](const Recordset &rs, const char *procedure) {
+        const ConversionRow row = conversionRowOf(rs);
+        Command(c(), s(procedure))
+            .set(s("SourceItem"), row.SourceItem)
+            .set(s("ReceivingItem"), row.ReceivingItem)
+            .set(s("SourceLocation"), row.SourceLocation)
+            .set(s("DocumentNo"), row.DocumentNo)
+            .set(s("TransDate"), row.TransDate)
+            .set(s("QtyTransferred"), row.QtyTransferred)
+            .set(s("QtyReceived"), row.QtyReceived)
+            .set(s("AveCostSource"), row.AveCostSource)
+            .set(s("AveCostRec"), row.AveCostRec)
+            .set(s("ListCostSource"), row.ListCostSource)
+            .set(s("ListCostRec"), row.ListCostRec)
+            .set(s("UserID"), row.UserID)
+            .set(s("TargetLocation"), row.TargetLocation)
+            .set(s("LineNo"), row.LineNo)
+            .Execute();
+    };
+    const struct {
+        const char *procedure;
+        QList<TransferLine> lines;
+        // The item whose card row is refused.
+        const char *refused;
+        std::function<void(qint64)> call;
+    } cases[] = {
+        {"sp_Inv_Insert_Withdrawal_RT",
+         {line("A1", 10), line("B2", 5)},
+         "B2",
+         [this](qint64 r) {
+             Command(c(), s("sp_Inv_Insert_Withdrawal_RT"))
+                 .set(s("TransDate"), kDocDate)
+                 .set(s("TargetLocationID"), s("05"))
+                 .set(s("LocationID"), s("19"))
+                 .set(s("UserID"), s("E2"))
+                 .set(s("DocumentNumber"), s("1-19"))
+                 .set(s("RecordNumber"), r)
+                 .set(s("Flag"), s("1"))
+                 .Execute();
+         }},
+        {"sp_Inv_WithdrawalPosting_Auto",
+         {line("A1", 2)},
+         "P1",
+         [&](qint64 r) {
+             conversion(itemConversionRows(c(), r), "sp_Inv_WithdrawalPosting_Auto");
+         }},
+        {"sp_Inv_WithdrawalPosting_Auto_Kit",
+         {line("K1", 2)},
+         "C1",
+         [&](qint64 r) {
+             conversion(kitConversionRows(c(), r), "sp_Inv_WithdrawalPosting_Auto_Kit");
+         }},
+    };
+    // Stock, card and conversion rows.
+    const auto state = [this] {
+        QStringList out = card();
+        for (Recordset rs = c().query(s("SELECT LocationID, ItemID, OnHand, AverageCost FROM "
+                                        "tbInvent ORDER BY LocationID, ItemID"));
+             !rs.isEOF(); rs.MoveNext())
+            out << rs.text(s("LocationID")) + QLatin1Char(' ') + rs.text(s("ItemID")) +
+                       QLatin1Char(' ') + QString::number(rs.number(s("OnHand"))) +
+                       QLatin1Char(' ') + QString::number(rs.number(s("AverageCost")));
+        return out + tagStatuses("tbInvWDItemTransfer") + tagStatuses("tbInvWDKitItemTransfer");
+    };
+    for (const bool inCallers : {false, true})
+        for (const auto &k : cases) {
+            SCOPED_TRACE(k.procedure);
+            SCOPED_TRACE(inCallers ? "inside a caller's transaction" : "alone");
+            TransferDocument d = document(k.lines);
+            d.lines[0].isTrans = k.lines[0].ItemID == s("A1") && k.lines.size() == 1;
+            d.lines[0].isTransKit = k.lines[0].ItemID == s("K1");
+            const qint64 r = save(d);
+            const QStringList before = state();
+            c().execute(s("UPDATE tbInvMaster SET ItemDesc = 'PART' WHERE ItemID = 'C2'"));
+            {
+                FailingRows refused(c(), s("tbInvStockCard"), s("INSERT"),
+                                    s("NEW.ItemID = '%1'").arg(s(k.refused)), s("refused"));
+                std::optional<Transaction> callers;
+                if (inCallers) {
+                    callers.emplace(c());
+                    c().execute(s("UPDATE tbInvMaster SET ItemDesc = 'KEPT' WHERE ItemID = 'C2'"));
+                }
+                EXPECT_ANY_THROW(k.call(r));
+                if (callers)
+                    callers->commit();
+                EXPECT_EQ(c().transactionDepth(), 0);
+            }
+            EXPECT_EQ(state(), before);
+            EXPECT_EQ(c().scalar(s("SELECT ItemDesc FROM tbInvMaster WHERE ItemID = 'C2'"))
+                          .toString(),
+                      s(inCallers ? "KEPT" : "PART"));
+        }
 }
 
 // A posting's cost per line is a constant, whatever the document's length, and no more than

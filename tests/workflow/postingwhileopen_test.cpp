@@ -111,7 +111,6 @@ protected:
         d.lines = {l};
         ReceivingSaveSettings saving;
         saving.EmployeeCode = s("E2");
-        saving.IsCanConvert = hospital().IsCanConvert;
         return saveReceiving(conn, d, saving);
     }
     // 5 of item 9 at the operating room for 40.00, saved and posted at the other workstation.

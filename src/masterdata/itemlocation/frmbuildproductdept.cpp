@@ -15,6 +15,7 @@
 #include "core/session.h"
 #include "core/userlog.h"
 #include "core/userrights.h"
+#include "core/valuesettings.h"
 #include "masterdata/codes/clsitemclass.h"
 #include "masterdata/codes/coderecords.h"
 #include "masterdata/itemlocation/clsitem.h"
@@ -810,7 +811,7 @@ void frmBuildProductDept::Form_Load()
     if (cabinets)
         LoadCabinet();
     for (QWidget *w : std::initializer_list<QWidget *>{txtItemID, lblTransfer, txtItemName})
-        w->setVisible(hospital().IsCanConvert);
+        w->setVisible(valuesettings::canConvert(conn()));
     Frame1->setVisible(isClient("PLXRZW"));
     // Reading a hospital location's list takes a while: its progress shows over a drawn window.
     QTimer::singleShot(0, this, [this] { readFirstList(50); });
@@ -1477,7 +1478,8 @@ void frmBuildProductDept::markupCheck(bool inPatient, bool &Cancel)
     box->setText(typed < 0 ? QStringLiteral("0") : Format(typed, QStringLiteral("#####0.00000")));
     const Hospital &h = hospital();
     CostBasis basis{
-        h.isListCost,        h.IsCanConvert,         LocationUsesListCost(conn(), cboLocation->Tag),
+        h.isListCost,        valuesettings::canConvert(conn()),
+        LocationUsesListCost(conn(), cboLocation->Tag),
         txtListCost->text(), txtAverageCost->text(), txtPacking->text()};
     const auto cost = markupCost(basis);
     if (!cost) {
@@ -1519,7 +1521,7 @@ void frmBuildProductDept::specialMarkupCheck(QLineEdit *box, QLineEdit *priceBox
     }
     box->setText(Format(numericValue(box->text()), QStringLiteral("#####0.00000")));
     const Hospital &h = hospital();
-    const CostBasis basis{h.isListCost,        h.IsCanConvert,         false,
+    const CostBasis basis{h.isListCost,        valuesettings::canConvert(conn()), false,
                           txtListCost->text(), txtAverageCost->text(), txtPacking->text()};
     const double price = ComputeSellingPrice(specialMarkupCost(basis), 0, numericValue(box->text()),
                                              workstation().InPatientRounding, false, ItemClassType);

@@ -399,6 +399,40 @@ TEST_F(LocationEntryWindowTest, EntryPricesFromTheMastersAverageAndKeepsTheLocat
     }
 }
 
+// Priced on the list cost, a box of 12 listed at 120.00 costs 120.00 a unit where stock is kept
+// as entered and 10.00 a piece otherwise: 25 % gives 150.00 or 12.50, by "Can Convert" as the
+// database holds it, whatever the session loaded. The transfer code shows by it too.
+TEST_F(LocationEntryWindowTest, MarkupPricesFollowCanConvertAsTheDatabaseHoldsIt)
+{
+    hospital().isListCost = true;
+    conn().execute("UPDATE tbInvMaster SET ListCost = 120, Packing = 12 WHERE ItemID = '9'");
+    const struct {
+        bool stored;
+        double price;
+    } cases[] = {{true, 150}, {false, 12.5}};
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.stored ? "ticked on elsewhere" : "unticked elsewhere");
+        hospital().IsCanConvert = !k.stored;
+        ASSERT_GT(conn().execute("UPDATE tbHospitalInfo SET IsCanConvert = :f",
+                                 {{"f", k.stored ? 1 : 0}}),
+                  0);
+        frmBuildProductDept &w = open();
+        w.tabBuildFile->setCurrentIndex(1);
+        ASSERT_TRUE(w.LoadData(QStringLiteral("9"), false));
+        EXPECT_EQ(w.txtItemID->isVisibleTo(&w), k.stored);
+        w.txtMarkupIn->setText(QStringLiteral("25"));
+        w.pubKeyAscii = 13;
+        bool cancel = false;
+        {
+            RecordedMessages quiet;
+            w.txtMarkupIn_Validate(cancel);
+        }
+        EXPECT_FALSE(cancel);
+        EXPECT_DOUBLE_EQ(QLocale().toDouble(w.txtSellingPriceIn->text()), k.price);
+        w.close();
+    }
+}
+
 // What is blocked (reserved, damaged, expired) stays within what the location holds, 220 here:
 // a save that would block more is refused with a message naming the box that takes it over,
 // focus in that box, and nothing is stored.

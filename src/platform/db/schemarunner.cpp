@@ -490,6 +490,9 @@ bool SchemaRunner::applyInSteps(const File &f)
                     // A batch or a fill that runs longer than a workstation's statement may is
                     // not cut off.
                     m_c.execute(QStringLiteral("SET LOCAL statement_timeout = 0"));
+                    // A batch's statement is costed for the whole card, and compiling it would
+                    // take longer than running it over a few items.
+                    m_c.execute(QStringLiteral("SET LOCAL jit = off"));
                     if (waitAMoment)
                         m_c.execute(QStringLiteral("SET LOCAL lock_timeout = %1").arg(kLockWaitMs));
                 }

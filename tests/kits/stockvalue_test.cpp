@@ -2235,10 +2235,14 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     };
     const char *const locations[] = {"1", "3", "4"};
     const char *const items[] = {"902", "903", "911"};
+    // Seeds for own averages and for one; the others each took a count dated back onto a
+    // location it left at 0 or with a value its units could not carry.
+    for (const auto [ownSeed, oneSeed] : {std::pair{20261, 20262}, {3, 3}, {32, 32}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
+        SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));
         reset(isCanConvert);
-        std::mt19937 random(isCanConvert ? 20261 : 20262);
+        std::mt19937 random(isCanConvert ? ownSeed : oneSeed);
         const auto pick = [&random](int from, int to) {
             return std::uniform_int_distribution<int>(from, to)(random);
         };
@@ -2429,8 +2433,15 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 // Its difference at what the location held a unit at on its date.
                 const double then =
                     StockLedger::heldCost(conn(), QLatin1String(item), QLatin1String(loc), clock);
-                if (saveCount(conn(), count).Saved)
-                    expected = (onHand(loc, item) - onHandBefore) * then;
+                // Unless that leaves no units to carry it, or a value of the other sign than
+                // the units: then at what is held today.
+                const auto [units, today] = owed(loc, item);
+                if (saveCount(conn(), count).Saved) {
+                    const double change = onHand(loc, item) - onHandBefore,
+                                 stays = units + change, worth = units * today + change * then;
+                    expected = change * (std::abs(stays) < 1e-9 || worth / stays < -5e-7 ? today
+                                                                                          : then);
+                }
                 break;
             }
             case 6: {

@@ -923,6 +923,8 @@ private:
                 lastCount[r.location] = &r;
         }
         QStringList cardRows;
+        // Where each location's counts found it: its on hand and the hospital's.
+        QHash<QString, std::pair<double, double>> countFrom;
         for (const Row &r : item.written) {
             cardRows << r.text();
             Held &h = held[r.location];
@@ -1066,9 +1068,32 @@ private:
                                   .arg(r.location, r.stamp.toString())
                                   .arg(r.heldBefore.toDouble(), 0, 'g', 12);
                 const Row &c = *lastCount.value(r.location, &r);
-                flows += (left - h.onHand) * (c.datedBack && known(c.stamp) ? c.stamp.toDouble()
-                                              : own                          ? h.cost
-                                                                             : master);
+                const double today = own ? h.cost : master;
+                double at = c.datedBack && known(c.stamp) ? c.stamp.toDouble() : today;
+                // Where its date's cost would leave no units to carry the difference, or a
+                // value of the other sign than the units, the count takes it at what is held
+                // today, and its row's cost says so. Its rows change on hand as one.
+                if (c.datedBack && known(c.stamp) && known(c.cost) && !near(c.cost.toDouble(), at)) {
+                    if (!countFrom.contains(r.location))
+                        countFrom.insert(r.location, {h.onHand, hospital});
+                    const auto [from, hospitalFrom] = countFrom.value(r.location);
+                    const double change = (now != item.now.end() ? now->second.onHand : left) - from,
+                                 units = own ? from : hospitalFrom,
+                                 stays = units + change, worth = units * today + change * at;
+                    if ((std::abs(stays) < 1e-9 || worth / stays < -5e-7) &&
+                        near(c.cost.toDouble(), today))
+                        at = today;
+                    else
+                        faults << QStringLiteral("item %1: count #%2 at %3 dated back takes its "
+                                                 "difference at %4 where the location held a "
+                                                 "unit at %5 on its date")
+                                      .arg(item.id)
+                                      .arg(c.id)
+                                      .arg(c.location)
+                                      .arg(c.cost.toDouble(), 0, 'g', 12)
+                                      .arg(at, 0, 'g', 12);
+                }
+                flows += (left - h.onHand) * at;
                 hospital += left - h.onHand;
                 h.onHand = left;
             } else if (const int sign = effectSign(r.code); sign != 0) {

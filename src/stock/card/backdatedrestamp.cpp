@@ -434,20 +434,37 @@ void countedBefore(Connection &conn, const Movement &m, const Written &row, doub
                                   "* %2) * 1.0 / %1")
                 .arg(held, then);
         };
-        const QString guard = QStringLiteral(" AND COALESCE(AverageCost, 0) > 0 AND %1 <> 0 AND %2 "
-                                             "IS NOT NULL AND ABS(AverageCost - %2) > 0.0000005 "
-                                             "AND %3 > 0");
+        const QString guard = QStringLiteral(" AND AverageCost IS NOT NULL AND %1 <> 0 AND %2 IS "
+                                             "NOT NULL AND ABS(AverageCost - %2) > 0.0000005 AND "
+                                             "%3 > -0.0000005");
+        // Where the difference at its date's cost would leave no units to carry what it moves,
+        // or a value of the other sign than the units, it is taken at what is held today, which
+        // moves no average: the count's row says so by its cost.
+        const auto today = [&](const QString &table, const QString &key, const QString &held) {
+            conn.execute(
+                QStringLiteral("UPDATE tbInvStockCard SET AverageCost = (SELECT i.AverageCost FROM "
+                               "%1 i WHERE %2) WHERE StockCardID = :id AND EXISTS (SELECT 1 FROM "
+                               "%1 i WHERE %2 AND i.AverageCost IS NOT NULL AND %3 IS NOT NULL AND "
+                               "ABS(i.AverageCost - %3) > 0.0000005 AND CASE WHEN %4 = 0 THEN 1 "
+                               "WHEN %5 <= -0.0000005 THEN 1 ELSE 0 END = 1)")
+                    .arg(table, key, then, held, valued(held)),
+                values);
+        };
         if (atLocation) {
+            today(p("tbInvent"), p("i.LocationID = :loc AND i.ItemID = :item"), p("i.OnHand"));
             conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, "
-                                        "AverageCost = %1 WHERE LocationID = :loc AND ItemID = "
-                                        ":item")
+                                        "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "
+                                        "LocationID = :loc AND ItemID = :item")
                                  .arg(valued(p("OnHand"))) +
                              guard.arg(p("OnHand"), then, valued(p("OnHand"))),
                          values);
         } else {
             const QString hospital = hospitalOnHandSql(p(":item"));
+            if (!locationsKeepAverageCost(conn))
+                today(p("tbInvMaster"), p("i.ItemID = :item"), hospital);
             conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
-                                        "AverageCost = %1 WHERE ItemID = :item AND NOT %2")
+                                        "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "
+                                        "ItemID = :item AND NOT %2")
                                  .arg(valued(hospital), kOwnAveragesSql) +
                              guard.arg(hospital, then, valued(hospital)),
                          values);

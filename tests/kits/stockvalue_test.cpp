@@ -1328,6 +1328,48 @@ TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
     }
 }
 
+// A count dated back takes its difference at what was held on its date, unless what that
+// leaves cannot be held by the units the location holds today (none, or a value of the other
+// sign than the units): then at what it holds a unit at today, which moves no average.
+TEST_F(StockValueTest, ACountDatedBackTakesNoMoreThanItsStockCanCarry)
+{
+    const auto on = [](int day) { return QDateTime(QDate(2026, 3, day), QTime(8, 0)); };
+    // 10 at 5.00 on the 1st, 10 at 9.00 on the 5th, 25 sent away on the 6th: -5 at 7.00
+    // (-35.00). The count, dated the 3rd, finds the 10 held then at 5.00.
+    const struct {
+        double counted, moved, heldAfter;
+    } cases[] = {
+        // +4 at 5.00 leave -1 worth -15.00: owed at 15.00.
+        {14, 20, 15},
+        // -3 at 5.00 leave -8 worth -50.00: owed at 6.25.
+        {7, -15, 6.25},
+        // +5 at 5.00 would leave 0 units holding -10.00: at 7.00.
+        {15, 35, 7},
+        // +6 at 5.00 would leave 1 worth -5.00: at 7.00, the 1 held at 7.00.
+        {16, 42, 7},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.counted);
+        reset(true);
+        ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1)), 0);
+        ASSERT_NE(receive("1", "912", 10, 1, 90, 0, on(5)), 0);
+        ASSERT_NE(transfer("1", "3", "912", 25, on(6)), 0);
+        ASSERT_NEAR(heldAt("1", "912"), 7, 5e-6);
+        const double before = books();
+        CountEntry count;
+        count.LocationID = s("1");
+        count.ItemID = s("912");
+        count.TransNum = s("C-1");
+        count.TransDate = on(3);
+        count.ManualCount = k.counted;
+        count.UserID = s("E2");
+        ASSERT_TRUE(saveCount(conn(), count).Saved);
+        EXPECT_NEAR(books() - before, k.moved, 0.005);
+        EXPECT_NEAR(heldAt("1", "912"), k.heldAfter, 5e-6);
+        EXPECT_EQ(masterApart(), "");
+    }
+}
+
 // Goods moved dated before a count on their location's card: an arrival folds at its date over
 // what the location held then (into its own average; with one average a conversion's into the
 // master's), the count keeps on hand as counted and values its difference at what was held on

@@ -1328,6 +1328,46 @@ TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
     }
 }
 
+// With one average, boxes converted dated back leave at what the hospital held one at on their
+// date, and the master moves to hold what stays; where that would leave no boxes to carry the
+// difference, at the master's.
+TEST_F(StockValueTest, BoxesConvertedDatedBackUnderOneAverageTakeOutTheirDatesValue)
+{
+    const auto on = [](int day) { return QDateTime(QDate(2026, 3, day), QTime(8, 0)); };
+    const struct {
+        double boxes, boxAfter, pieceAt;
+    } cases[] = {
+        // 10 at 150.00 and 10 at 250.00: 20 at 200.00. 4 leave at 150.00 (600.00): 16 stay
+        // worth 3,400.00, 212.50 a box; 400 pieces at 1.50.
+        {4, 212.5, 1.5},
+        // All 20 at 150.00 would leave none to carry the 1,000.00 over: they leave at 200.00.
+        {20, 200, 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.boxes);
+        reset(false);
+        ASSERT_NE(receive("4", "911", 10, 1, 1500, 0, on(1)), 0);
+        ASSERT_NE(receive("4", "911", 10, 1, 2500, 0, on(5)), 0);
+        ASSERT_NEAR(master("911"), 200, 5e-6);
+        const double before = books();
+        ConversionSave save;
+        save.SourceItemID = s("911");
+        save.LocationID = s("4");
+        save.DocumentNumber = save.ProposedNumber = s("1");
+        save.TransDate = on(3);
+        save.TargetItemID = s("912");
+        save.Quantity = k.boxes;
+        save.Received = 100 * k.boxes;
+        save.UserID = s("E2");
+        save.AllowNoStock = true;
+        ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+        EXPECT_NEAR(books() - before, 0, 0.005);
+        if (k.boxes < 20)
+            EXPECT_NEAR(master("911"), k.boxAfter, 5e-6);
+        EXPECT_NEAR(master("912"), k.pieceAt, 5e-6);
+    }
+}
+
 // A count dated back takes its difference at what was held on its date, unless what that
 // leaves cannot be held by the units the location holds today (none, or a value of the other
 // sign than the units): then at what it holds a unit at today, which moves no average.
@@ -2278,8 +2318,9 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     const char *const locations[] = {"1", "3", "4"};
     const char *const items[] = {"902", "903", "911"};
     // Seeds for own averages and for one; the others each took a count dated back onto a
-    // location it left at 0 or with a value its units could not carry.
-    for (const auto [ownSeed, oneSeed] : {std::pair{20261, 20262}, {3, 3}, {32, 32}})
+    // location it left at 0 or with a value its units could not carry, or converted boxes dated
+    // back under one average.
+    for (const auto [ownSeed, oneSeed] : {std::pair{20261, 20262}, {3, 3}, {7, 7}, {26, 26}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
         SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));

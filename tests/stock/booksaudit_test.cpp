@@ -545,6 +545,34 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
              t.master(5.9375);
          },
          "dated back is stamped"},
+        // One average: the store holds 10 at 5.00 from 1 March and 10 at 9.00 from 5 March,
+        // the hospital's all (20 at 7.00). Goods converted dated 3 March leave at the 5.00 held
+        // then, unless that leaves the hospital nothing to carry the difference: all 20 leave
+        // at 7.00. 4 leaving keep 16 worth 120.00: they leave at 5.00, not at today's 7.00.
+        {"goods dated back leaving at the master's where the hospital's stock could carry theirs",
+         [](BooksAuditTest &t) {
+             t.settings(false);
+             t.hold("01", 10, 5);
+             t.card({"01", "PU", 10, 20, 9, 7, 90, false, false,
+                     QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
+             t.stock("01", 20, QVariant());
+             t.master(7);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "WD", 4, 6, 7, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 16 WHERE SummaryCode = 'PU' "
+                             "AND RefNum = 'DOC-1'"));
+             t.stock("01", 16, QVariant());
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "WD", 20, -10, 7, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 0 WHERE SummaryCode = 'PU' "
+                             "AND RefNum = 'DOC-1'"));
+             t.stock("01", 0, QVariant());
+         },
+         "takes goods out of"},
         // Own averages: 10 held at 5.00 from 1 March, 10 more at 9.00 on 5 March, 25 sent away
         // on 6 March: -5 at 7.00 (-35.00). A count dated 3 March takes its difference at the
         // 5.00 held then, unless that leaves the units no value they can carry: 14 counted (+4)

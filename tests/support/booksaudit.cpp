@@ -962,16 +962,17 @@ private:
                 // item still to leave there) would leave the location no units to carry the
                 // difference from its average, or a value of the other sign than its units, they
                 // leave at its average: no value moves.
-                if (held && own && r.datedBack) {
+                if (held && r.datedBack) {
                     double leaving = 0;
                     for (const Row &w : item.written)
                         if (w.code == r.code && w.refNum == r.refNum && w.location == r.location &&
                             w.id >= r.id)
                             leaving += w.quantity;
-                    const double stays = h.onHand - leaving,
-                                 worth = h.onHand * h.cost - leaving * *held;
+                    // With one average, the hospital's stock carries it.
+                    const double units = own ? h.onHand : hospital, today = own ? h.cost : master;
+                    const double stays = units - leaving, worth = units * today - leaving * *held;
                     if (std::abs(stays) < 1e-9 || worth / stays < -5e-7)
-                        held = h.cost;
+                        held = today;
                 }
                 if (held && !near(r.cost.toDouble(), *held))
                     faults << QStringLiteral("item %1: card row #%2 takes goods out of %3 at %4 "

@@ -394,7 +394,28 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
 // instead (leavingCostSql), which moves none; an average of 0 is a figure.
 void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand)
 {
-    if (m.AverageCost.isNull() || onHand == 0)
+    if (m.AverageCost.isNull())
+        return;
+    if (!locationsKeepAverageCost(conn)) {
+        // With one average, goods that left the item (not a move inside the hospital) took
+        // their date's value out of the hospital's stock of it: the master moves to hold it.
+        const QString hospital = hospitalOnHandSql(p(":item"));
+        const QString left = QStringLiteral("((%1 + CAST(:q AS NUMERIC)) * AverageCost - CAST(:q "
+                                            "AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / %1")
+                                 .arg(hospital);
+        conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
+                                    "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "
+                                    "ItemID = :item AND AverageCost IS NOT NULL AND %2 <> 0 AND "
+                                    "ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND %1 > "
+                                    "-0.0000005")
+                         .arg(left, hospital),
+                     {{p("item"), m.ItemID},
+                      {p("q"), m.Quantity},
+                      {p("c"), m.AverageCost.toDouble()}});
+        refoldAfter(conn, m, id, Refold::Hospital);
+        return;
+    }
+    if (onHand == 0)
         return;
     const QString held = p("COALESCE(AverageCost, (SELECT x.AverageCost FROM tbInvMaster x WHERE "
                            "x.ItemID = tbInvent.ItemID))");

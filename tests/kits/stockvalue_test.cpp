@@ -1328,6 +1328,88 @@ TEST_F(StockValueTest, GoodsDatedBackTakeOutNoMoreThanTheirSourceHolds)
     }
 }
 
+// With one average, boxes converted dated back leave at what the hospital held one at on their
+// date, and the master moves to hold what stays; where that would leave no boxes to carry the
+// difference, at the master's.
+TEST_F(StockValueTest, BoxesConvertedDatedBackUnderOneAverageTakeOutTheirDatesValue)
+{
+    const auto on = [](int day) { return QDateTime(QDate(2026, 3, day), QTime(8, 0)); };
+    const struct {
+        double boxes, boxAfter, pieceAt;
+    } cases[] = {
+        // 10 at 150.00 and 10 at 250.00: 20 at 200.00. 4 leave at 150.00 (600.00): 16 stay
+        // worth 3,400.00, 212.50 a box; 400 pieces at 1.50.
+        {4, 212.5, 1.5},
+        // All 20 at 150.00 would leave none to carry the 1,000.00 over: they leave at 200.00.
+        {20, 200, 2},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.boxes);
+        reset(false);
+        ASSERT_NE(receive("4", "911", 10, 1, 1500, 0, on(1)), 0);
+        ASSERT_NE(receive("4", "911", 10, 1, 2500, 0, on(5)), 0);
+        ASSERT_NEAR(master("911"), 200, 5e-6);
+        const double before = books();
+        ConversionSave save;
+        save.SourceItemID = s("911");
+        save.LocationID = s("4");
+        save.DocumentNumber = save.ProposedNumber = s("1");
+        save.TransDate = on(3);
+        save.TargetItemID = s("912");
+        save.Quantity = k.boxes;
+        save.Received = 100 * k.boxes;
+        save.UserID = s("E2");
+        save.AllowNoStock = true;
+        ASSERT_EQ(saveConversion(conn(), save).Refusal, QString());
+        EXPECT_NEAR(books() - before, 0, 0.005);
+        if (k.boxes < 20)
+            EXPECT_NEAR(master("911"), k.boxAfter, 5e-6);
+        EXPECT_NEAR(master("912"), k.pieceAt, 5e-6);
+    }
+}
+
+// A count dated back takes its difference at what was held on its date, unless what that
+// leaves cannot be held by the units the location holds today (none, or a value of the other
+// sign than the units): then at what it holds a unit at today, which moves no average.
+TEST_F(StockValueTest, ACountDatedBackTakesNoMoreThanItsStockCanCarry)
+{
+    const auto on = [](int day) { return QDateTime(QDate(2026, 3, day), QTime(8, 0)); };
+    // 10 at 5.00 on the 1st, 10 at 9.00 on the 5th, 25 sent away on the 6th: -5 at 7.00
+    // (-35.00). The count, dated the 3rd, finds the 10 held then at 5.00.
+    const struct {
+        double counted, moved, heldAfter;
+    } cases[] = {
+        // +4 at 5.00 leave -1 worth -15.00: owed at 15.00.
+        {14, 20, 15},
+        // -3 at 5.00 leave -8 worth -50.00: owed at 6.25.
+        {7, -15, 6.25},
+        // +5 at 5.00 would leave 0 units holding -10.00: at 7.00.
+        {15, 35, 7},
+        // +6 at 5.00 would leave 1 worth -5.00: at 7.00, the 1 held at 7.00.
+        {16, 42, 7},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.counted);
+        reset(true);
+        ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1)), 0);
+        ASSERT_NE(receive("1", "912", 10, 1, 90, 0, on(5)), 0);
+        ASSERT_NE(transfer("1", "3", "912", 25, on(6)), 0);
+        ASSERT_NEAR(heldAt("1", "912"), 7, 5e-6);
+        const double before = books();
+        CountEntry count;
+        count.LocationID = s("1");
+        count.ItemID = s("912");
+        count.TransNum = s("C-1");
+        count.TransDate = on(3);
+        count.ManualCount = k.counted;
+        count.UserID = s("E2");
+        ASSERT_TRUE(saveCount(conn(), count).Saved);
+        EXPECT_NEAR(books() - before, k.moved, 0.005);
+        EXPECT_NEAR(heldAt("1", "912"), k.heldAfter, 5e-6);
+        EXPECT_EQ(masterApart(), "");
+    }
+}
+
 // Goods moved dated before a count on their location's card: an arrival folds at its date over
 // what the location held then (into its own average; with one average a conversion's into the
 // master's), the count keeps on hand as counted and values its difference at what was held on
@@ -2235,10 +2317,15 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     };
     const char *const locations[] = {"1", "3", "4"};
     const char *const items[] = {"902", "903", "911"};
+    // Seeds for own averages and for one; the others each took a count dated back onto a
+    // location it left at 0 or with a value its units could not carry, or converted boxes dated
+    // back under one average.
+    for (const auto [ownSeed, oneSeed] : {std::pair{20261, 20262}, {3, 3}, {7, 7}, {26, 26}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
+        SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));
         reset(isCanConvert);
-        std::mt19937 random(isCanConvert ? 20261 : 20262);
+        std::mt19937 random(isCanConvert ? ownSeed : oneSeed);
         const auto pick = [&random](int from, int to) {
             return std::uniform_int_distribution<int>(from, to)(random);
         };
@@ -2429,8 +2516,15 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 // Its difference at what the location held a unit at on its date.
                 const double then =
                     StockLedger::heldCost(conn(), QLatin1String(item), QLatin1String(loc), clock);
-                if (saveCount(conn(), count).Saved)
-                    expected = (onHand(loc, item) - onHandBefore) * then;
+                // Unless that leaves no units to carry it, or a value of the other sign than
+                // the units: then at what is held today.
+                const auto [units, today] = owed(loc, item);
+                if (saveCount(conn(), count).Saved) {
+                    const double change = onHand(loc, item) - onHandBefore,
+                                 stays = units + change, worth = units * today + change * then;
+                    expected = change * (std::abs(stays) < 1e-9 || worth / stays < -5e-7 ? today
+                                                                                          : then);
+                }
                 break;
             }
             case 6: {

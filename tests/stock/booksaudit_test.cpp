@@ -545,6 +545,65 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
              t.master(5.9375);
          },
          "dated back is stamped"},
+        // One average: the store holds 10 at 5.00 from 1 March and 10 at 9.00 from 5 March,
+        // the hospital's all (20 at 7.00). Goods converted dated 3 March leave at the 5.00 held
+        // then, unless that leaves the hospital nothing to carry the difference: all 20 leave
+        // at 7.00. 4 leaving keep 16 worth 120.00: they leave at 5.00, not at today's 7.00.
+        {"goods dated back leaving at the master's where the hospital's stock could carry theirs",
+         [](BooksAuditTest &t) {
+             t.settings(false);
+             t.hold("01", 10, 5);
+             t.card({"01", "PU", 10, 20, 9, 7, 90, false, false,
+                     QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
+             t.stock("01", 20, QVariant());
+             t.master(7);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "WD", 4, 6, 7, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 16 WHERE SummaryCode = 'PU' "
+                             "AND RefNum = 'DOC-1'"));
+             t.stock("01", 16, QVariant());
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "WD", 20, -10, 7, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 0 WHERE SummaryCode = 'PU' "
+                             "AND RefNum = 'DOC-1'"));
+             t.stock("01", 0, QVariant());
+         },
+         "takes goods out of"},
+        // Own averages: 10 held at 5.00 from 1 March, 10 more at 9.00 on 5 March, 25 sent away
+        // on 6 March: -5 at 7.00 (-35.00). A count dated 3 March takes its difference at the
+        // 5.00 held then, unless that leaves the units no value they can carry: 14 counted (+4)
+        // leave -1 worth -15.00, so +20.00, not +28.00 at today's 7.00; 16 counted (+6) would
+        // leave 1 worth -5.00, so they come at 7.00 (+42.00) and the 1 left holds 7.00.
+        {"a count dated back at today's average where the stock left could carry its date's",
+         [](BooksAuditTest &t) {
+             t.settings(true);
+             t.hold("01", 10, 5);
+             t.card({"01", "PU", 10, 20, 9, 7, 90, false, false,
+                     QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
+             t.card({"01", "WD", 25, -5, 7, 7, {}, false, false,
+                     QDateTime(QDate(2026, 3, 6), QTime(9, 0))});
+             t.stock("01", -5, 7);
+             t.master(7);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "AD", 14, 14, 7, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = Balance + 4 WHERE RefNum = "
+                             "'DOC-1' AND SummaryCode <> 'AD'"));
+             t.stock("01", -1, 7);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "AD", 16, 16, 7, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = Balance + 6 WHERE RefNum = "
+                             "'DOC-1' AND SummaryCode <> 'AD'"));
+             t.stock("01", 1, 7);
+         },
+         "dated back takes its difference at"},
         // An upgrade restamps old rows file by file, and a later file corrects what an earlier
         // one left: its steps are not held to the stamps, but they move no value. Own
         // averages, 10 held at 5.00: a step that sets the average to 6.00 adds 10.00.

@@ -923,6 +923,8 @@ private:
                 lastCount[r.location] = &r;
         }
         QStringList cardRows;
+        // Where each location's counts found it: its on hand and the hospital's.
+        QHash<QString, std::pair<double, double>> countFrom;
         for (const Row &r : item.written) {
             cardRows << r.text();
             Held &h = held[r.location];
@@ -960,16 +962,17 @@ private:
                 // item still to leave there) would leave the location no units to carry the
                 // difference from its average, or a value of the other sign than its units, they
                 // leave at its average: no value moves.
-                if (held && own && r.datedBack) {
+                if (held && r.datedBack) {
                     double leaving = 0;
                     for (const Row &w : item.written)
                         if (w.code == r.code && w.refNum == r.refNum && w.location == r.location &&
                             w.id >= r.id)
                             leaving += w.quantity;
-                    const double stays = h.onHand - leaving,
-                                 worth = h.onHand * h.cost - leaving * *held;
+                    // With one average, the hospital's stock carries it.
+                    const double units = own ? h.onHand : hospital, today = own ? h.cost : master;
+                    const double stays = units - leaving, worth = units * today - leaving * *held;
                     if (std::abs(stays) < 1e-9 || worth / stays < -5e-7)
-                        held = h.cost;
+                        held = today;
                 }
                 if (held && !near(r.cost.toDouble(), *held))
                     faults << QStringLiteral("item %1: card row #%2 takes goods out of %3 at %4 "
@@ -1066,9 +1069,32 @@ private:
                                   .arg(r.location, r.stamp.toString())
                                   .arg(r.heldBefore.toDouble(), 0, 'g', 12);
                 const Row &c = *lastCount.value(r.location, &r);
-                flows += (left - h.onHand) * (c.datedBack && known(c.stamp) ? c.stamp.toDouble()
-                                              : own                          ? h.cost
-                                                                             : master);
+                const double today = own ? h.cost : master;
+                double at = c.datedBack && known(c.stamp) ? c.stamp.toDouble() : today;
+                // Where its date's cost would leave no units to carry the difference, or a
+                // value of the other sign than the units, the count takes it at what is held
+                // today, and its row's cost says so. Its rows change on hand as one.
+                if (c.datedBack && known(c.stamp) && known(c.cost) && !near(c.cost.toDouble(), at)) {
+                    if (!countFrom.contains(r.location))
+                        countFrom.insert(r.location, {h.onHand, hospital});
+                    const auto [from, hospitalFrom] = countFrom.value(r.location);
+                    const double change = (now != item.now.end() ? now->second.onHand : left) - from,
+                                 units = own ? from : hospitalFrom,
+                                 stays = units + change, worth = units * today + change * at;
+                    if ((std::abs(stays) < 1e-9 || worth / stays < -5e-7) &&
+                        near(c.cost.toDouble(), today))
+                        at = today;
+                    else
+                        faults << QStringLiteral("item %1: count #%2 at %3 dated back takes its "
+                                                 "difference at %4 where the location held a "
+                                                 "unit at %5 on its date")
+                                      .arg(item.id)
+                                      .arg(c.id)
+                                      .arg(c.location)
+                                      .arg(c.cost.toDouble(), 0, 'g', 12)
+                                      .arg(at, 0, 'g', 12);
+                }
+                flows += (left - h.onHand) * at;
                 hospital += left - h.onHand;
                 h.onHand = left;
             } else if (const int sign = effectSign(r.code); sign != 0) {

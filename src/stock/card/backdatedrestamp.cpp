@@ -394,7 +394,28 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
 // instead (leavingCostSql), which moves none; an average of 0 is a figure.
 void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand)
 {
-    if (m.AverageCost.isNull() || onHand == 0)
+    if (m.AverageCost.isNull())
+        return;
+    if (!locationsKeepAverageCost(conn)) {
+        // With one average, goods that left the item (not a move inside the hospital) took
+        // their date's value out of the hospital's stock of it: the master moves to hold it.
+        const QString hospital = hospitalOnHandSql(p(":item"));
+        const QString left = QStringLiteral("((%1 + CAST(:q AS NUMERIC)) * AverageCost - CAST(:q "
+                                            "AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / %1")
+                                 .arg(hospital);
+        conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
+                                    "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "
+                                    "ItemID = :item AND AverageCost IS NOT NULL AND %2 <> 0 AND "
+                                    "ABS(AverageCost - CAST(:c AS NUMERIC)) > 0.0000005 AND %1 > "
+                                    "-0.0000005")
+                         .arg(left, hospital),
+                     {{p("item"), m.ItemID},
+                      {p("q"), m.Quantity},
+                      {p("c"), m.AverageCost.toDouble()}});
+        refoldAfter(conn, m, id, Refold::Hospital);
+        return;
+    }
+    if (onHand == 0)
         return;
     const QString held = p("COALESCE(AverageCost, (SELECT x.AverageCost FROM tbInvMaster x WHERE "
                            "x.ItemID = tbInvent.ItemID))");
@@ -434,20 +455,37 @@ void countedBefore(Connection &conn, const Movement &m, const Written &row, doub
                                   "* %2) * 1.0 / %1")
                 .arg(held, then);
         };
-        const QString guard = QStringLiteral(" AND COALESCE(AverageCost, 0) > 0 AND %1 <> 0 AND %2 "
-                                             "IS NOT NULL AND ABS(AverageCost - %2) > 0.0000005 "
-                                             "AND %3 > 0");
+        const QString guard = QStringLiteral(" AND AverageCost IS NOT NULL AND %1 <> 0 AND %2 IS "
+                                             "NOT NULL AND ABS(AverageCost - %2) > 0.0000005 AND "
+                                             "%3 > -0.0000005");
+        // Where the difference at its date's cost would leave no units to carry what it moves,
+        // or a value of the other sign than the units, it is taken at what is held today, which
+        // moves no average: the count's row says so by its cost.
+        const auto today = [&](const QString &table, const QString &key, const QString &held) {
+            conn.execute(
+                QStringLiteral("UPDATE tbInvStockCard SET AverageCost = (SELECT i.AverageCost FROM "
+                               "%1 i WHERE %2) WHERE StockCardID = :id AND EXISTS (SELECT 1 FROM "
+                               "%1 i WHERE %2 AND i.AverageCost IS NOT NULL AND %3 IS NOT NULL AND "
+                               "ABS(i.AverageCost - %3) > 0.0000005 AND CASE WHEN %4 = 0 THEN 1 "
+                               "WHEN %5 <= -0.0000005 THEN 1 ELSE 0 END = 1)")
+                    .arg(table, key, then, held, valued(held)),
+                values);
+        };
         if (atLocation) {
+            today(p("tbInvent"), p("i.LocationID = :loc AND i.ItemID = :item"), p("i.OnHand"));
             conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, "
-                                        "AverageCost = %1 WHERE LocationID = :loc AND ItemID = "
-                                        ":item")
+                                        "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "
+                                        "LocationID = :loc AND ItemID = :item")
                                  .arg(valued(p("OnHand"))) +
                              guard.arg(p("OnHand"), then, valued(p("OnHand"))),
                          values);
         } else {
             const QString hospital = hospitalOnHandSql(p(":item"));
+            if (!locationsKeepAverageCost(conn))
+                today(p("tbInvMaster"), p("i.ItemID = :item"), hospital);
             conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
-                                        "AverageCost = %1 WHERE ItemID = :item AND NOT %2")
+                                        "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "
+                                        "ItemID = :item AND NOT %2")
                                  .arg(valued(hospital), kOwnAveragesSql) +
                              guard.arg(hospital, then, valued(hospital)),
                          values);

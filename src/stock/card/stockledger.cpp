@@ -731,8 +731,9 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 // card says, not the master's over today's stock.
                 if (foldsUnderCount)
                     holdAcrossHospital(conn, m);
-            } else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAtLocation &&
-                     !counted)
+            } else if (r.effect == Effect::Subtracts && !counted &&
+                       (row.dated == Dated::PastAtLocation ||
+                        (row.dated == Dated::PastAnywhere && !m.WithinHospital)))
                 leftBefore(conn, m, row.stockCardId, s.onHand);
             if (counted)
                 keepCardlessCount(conn, m, s, &place);
@@ -1184,14 +1185,17 @@ QString leavingCostSql(const QString &locationSql, const QString &itemSql,
     // what it is worth once they took out their value then.
     const QString stays = QStringLiteral("(lc.H - %1)").arg(quantitySql);
     const QString worth = QStringLiteral("(lc.H * lc.N - %1 * lc.C)").arg(quantitySql);
+    // With one average, what the hospital holds carries it.
     return QStringLiteral(
-               "(SELECT CASE WHEN %1 AND lc.H IS NOT NULL AND lc.N IS NOT NULL AND lc.C IS NOT "
+               "(SELECT CASE WHEN lc.H IS NOT NULL AND lc.N IS NOT NULL AND lc.C IS NOT "
                "NULL AND (%2 = 0 OR %3 * 1.0 / %2 < -0.0000005) THEN lc.N ELSE lc.C END FROM "
-               "(SELECT %4 AS C, %5 AS N, (SELECT COALESCE(lh.OnHand, 0) FROM tbInvent lh WHERE "
-               "lh.LocationID = %6 AND lh.ItemID = %7 AND (lh.LastZevororozCount IS NULL OR "
-               "lh.LastZevororozCount <= %8)) AS H) lc)")
+               "(SELECT %4 AS C, %5 AS N, CASE WHEN %1 THEN (SELECT COALESCE(lh.OnHand, 0) FROM "
+               "tbInvent lh WHERE lh.LocationID = %6 AND lh.ItemID = %7 AND "
+               "(lh.LastZevororozCount IS NULL OR lh.LastZevororozCount <= %8)) ELSE %9 END AS H) "
+               "lc)")
         .arg(kOwnAveragesSql, stays, worth, heldCostSql(locationSql, itemSql, momentSql),
-             stockCostSql(locationSql, itemSql), locationSql, itemSql, momentSql);
+             stockCostSql(locationSql, itemSql), locationSql, itemSql, momentSql,
+             hospitalOnHandSql(itemSql));
 }
 
 double leavingCost(Connection &conn, const QString &itemId, const QString &locationId,

@@ -1084,7 +1084,8 @@ private:
                     if ((std::abs(stays) < 1e-9 || worth / stays < -5e-7) &&
                         near(c.cost.toDouble(), today))
                         at = today;
-                    else
+                    // A count that changes nothing values nothing, at whatever cost.
+                    else if (std::abs(change) >= 1e-9)
                         faults << QStringLiteral("item %1: count #%2 at %3 dated back takes its "
                                                  "difference at %4 where the location held a "
                                                  "unit at %5 on its date")

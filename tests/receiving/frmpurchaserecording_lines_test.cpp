@@ -1001,6 +1001,12 @@ TEST_F(LinesWindowTest, LineCostsFollowCanConvertAsTheDatabaseHoldsIt)
         EXPECT_DOUBLE_EQ(BoxValue::number(w->txtNetCost), unit);
         EXPECT_DOUBLE_EQ(BoxValue::number(w->txtGross), unit);
         EXPECT_EQ(w->txtTotalCost->text(), s("120.00"));
+        if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            w->resize(1366, 768);
+            w->grab().save(QDir(QString::fromLocal8Bit(dir))
+                               .filePath(stored ? s("frmPurchaseRecording_costs_on.png")
+                                                : s("frmPurchaseRecording_costs_off.png")));
+        }
         w->cmdOK_Click();
         ASSERT_EQ(cell(1, colCode), s("4"));
         EXPECT_DOUBLE_EQ(CellValue::number(g, 1, colNetCost), unit);

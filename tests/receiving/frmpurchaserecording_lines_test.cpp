@@ -989,7 +989,13 @@ TEST_F(LinesWindowTest, LineCostsFollowCanConvertAsTheDatabaseHoldsIt)
         for (int c = 0; c < g.Cols(); ++c)
             g.setTextMatrix(1, c, QString());
         RecordedMessages messages;
-        enterCode("4");
+        // Another item each time: one entered again meets its back order.
+        const char *item = stored ? "6" : "4";
+        w->blnPO = false;
+        w->blnAdd = false;
+        w->txtPONumber->clear();
+        enterCode(item);
+        EXPECT_TRUE(messages.shown().isEmpty());
         w->txtWithdraw->setText(s("1"));
         w->txtNewPacking->setText(s("12"));
         w->txtUnitCost->setText(s("120"));
@@ -1008,7 +1014,7 @@ TEST_F(LinesWindowTest, LineCostsFollowCanConvertAsTheDatabaseHoldsIt)
                                                 : s("frmPurchaseRecording_costs_off.png")));
         }
         w->cmdOK_Click();
-        ASSERT_EQ(cell(1, colCode), s("4"));
+        ASSERT_EQ(cell(1, colCode), s(item));
         EXPECT_DOUBLE_EQ(CellValue::number(g, 1, colNetCost), unit);
         EXPECT_DOUBLE_EQ(CellValue::number(g, 1, colGrossAmt), unit);
     }

@@ -16,6 +16,7 @@
 #include "core/session.h"
 #include "core/statuschecks.h"
 #include "core/userlog.h"
+#include "core/valuesettings.h"
 #include "masterdata/locations/clssupplier.h"
 #include "orderlines/frmlistriv.h"
 #include "platform/base/clock.h"
@@ -1684,7 +1685,10 @@ void frmPurchaseRecording::cmdSearchPO_Click()
         grdPO->setTextMatrix(free, 3, order.RIVNumber);
         grdPO->setTextMatrix(free, 4, Regional::dateText(order.RIVDate.date()));
         if (handedOver) {
-            const LineCostingSettings st = costing();
+            // The lines' costs are stored as they stand: "Can Convert" as the database holds it
+            // now, read once for all of them.
+            LineCostingSettings st = costing();
+            st.IsCanConvert = valuesettings::canConvert(session().connection());
             FlexGrid &g = *grdDetails;
             for (const std::shared_ptr<forPO> &line : ForPOItems()) {
                 if (!g.TextMatrix(g.Rows() - 1, colProductName).isEmpty()) {

@@ -80,6 +80,16 @@ LineCostingSettings costing()
     return st;
 }
 
+// The costing of a line whose cost the window works out to store: "Can Convert" as the database
+// holds it now, since another workstation may have changed it since this one logged in and the
+// posting folds the cost under the stored one. Read once per computation, never per row shown.
+LineCostingSettings storedCosting()
+{
+    LineCostingSettings st = costing();
+    st.IsCanConvert = valuesettings::canConvert(session().connection());
+    return st;
+}
+
 QString amount(double value)
 {
     return DoubleDisplayFormat(value, costing());
@@ -720,17 +730,18 @@ void frmPurchaseRecording::ComputeNetAmount()
                           ? txtPONumber->text().trimmed()
                           : txtPONumberMulti->text().trimmed();
         in.ItemID = txtProdCode->text().trimmed();
+        const LineCostingSettings st = storedCosting();
         const LineNetAmount net = ::ComputeNetAmount(
             in,
             [](const QString &po, const QString &item) {
                 return IsPOWithVAT(session().connection(), po, item);
             },
-            costing());
+            st);
         p.line(7);
         setBoxText(txtTotalCost, net.TotalNet);
         if (net.NetAmount)
             setBoxNumber(txtNetCost, net.NetAmountValue,
-                         Receiving::AverageCostDisplayFormat(net.NetAmountValue, costing()));
+                         Receiving::AverageCostDisplayFormat(net.NetAmountValue, st));
     });
 }
 
@@ -746,10 +757,11 @@ void frmPurchaseRecording::computeGrossAmount()
         in.VatInclusive = chkVatInclusive->isChecked();
         in.Deal1 = BoxValue::number(txtDeal1);
         in.Deal2 = BoxValue::number(txtDeal2);
-        const LineGrossAmount gross = ::computeGrossAmount(in, costing());
+        const LineCostingSettings st = storedCosting();
+        const LineGrossAmount gross = ::computeGrossAmount(in, st);
         setBoxText(txtTotalGross, gross.TotalGross);
         setBoxNumber(txtGross, gross.GrossAmountValue,
-                     Receiving::AverageCostDisplayFormat(gross.GrossAmountValue, costing()));
+                     Receiving::AverageCostDisplayFormat(gross.GrossAmountValue, st));
     });
 }
 

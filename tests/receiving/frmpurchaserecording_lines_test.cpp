@@ -52,6 +52,8 @@ protected:
         session().ZevororozTypeRights = s("A");
         hospital().IsCanConvert = false;
         Connection &c = conn();
+        // As the session loaded it: the line costs read the database's.
+        c.execute(s("UPDATE tbHospitalInfo SET IsCanConvert = 0"));
         addOrder("T-PO1", {{"3", 10, 0, 100, "Y", 10}, {"4", 20, 5, 68, "N", 0}});
         addOrder("T-PO2", {{"4", 8, 0, 70, "N", 0}});
         c.execute(s("INSERT INTO tbInvRRHeader (RecordNumber, RRNumber, SummaryCode, LocationID, "
@@ -966,6 +968,55 @@ TEST_F(LinesWindowTest, CostsOfAPieceShowInTheCostFormatAndKeepTheFigure)
     for (QLineEdit *box : {w->txtNetCost, w->txtGross}) {
         EXPECT_EQ(box->text(), s("4.8333")) << box->objectName().toStdString();
         EXPECT_DOUBLE_EQ(BoxValue::number(box), piece) << box->objectName().toStdString();
+    }
+}
+
+// A line's costs follow "Can Convert" as the database holds it, not as this workstation loaded
+// it: a box of 12 at 120.00 is 10.00 a piece when stock is kept in pieces, and 120.00 a unit
+// when it is kept as entered; the grid keeps the figure the save stores.
+TEST_F(LinesWindowTest, LineCostsFollowCanConvertAsTheDatabaseHoldsIt)
+{
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "ticked on elsewhere" : "unticked elsewhere");
+        hospital().IsCanConvert = !stored;
+        ASSERT_GT(conn().execute(s("UPDATE tbHospitalInfo SET IsCanConvert = :v"),
+                                 {{s("v"), stored ? 1 : 0}}),
+                  0);
+        // Each case on a list of its own, since an item is listed once.
+        FlexGrid &g = *w->grdDetails;
+        g.setRows(2);
+        g.setRow(1);
+        for (int c = 0; c < g.Cols(); ++c)
+            g.setTextMatrix(1, c, QString());
+        RecordedMessages messages;
+        // Another item each time: one entered again meets its back order.
+        const char *item = stored ? "6" : "4";
+        w->blnPO = false;
+        w->blnAdd = false;
+        w->txtPONumber->clear();
+        enterCode(item);
+        EXPECT_TRUE(messages.shown().isEmpty());
+        w->txtWithdraw->setText(s("1"));
+        w->txtNewPacking->setText(s("12"));
+        w->txtUnitCost->setText(s("120"));
+        for (QLineEdit *none : {w->txtDiscount, w->txtAddDiscount, w->txtVAT, w->txtDeal2})
+            none->setText(s("0"));
+        w->ComputeNetAmount();
+        w->computeGrossAmount();
+        const double unit = stored ? 120 : 10;
+        EXPECT_DOUBLE_EQ(BoxValue::number(w->txtNetCost), unit);
+        EXPECT_DOUBLE_EQ(BoxValue::number(w->txtGross), unit);
+        EXPECT_EQ(w->txtTotalCost->text(), s("120.00"));
+        if (const QByteArray dir = qgetenv("ZEV_SCREENSHOT_DIR"); !dir.isEmpty()) {
+            w->resize(1366, 768);
+            w->grab().save(QDir(QString::fromLocal8Bit(dir))
+                               .filePath(stored ? s("frmPurchaseRecording_costs_on.png")
+                                                : s("frmPurchaseRecording_costs_off.png")));
+        }
+        w->cmdOK_Click();
+        ASSERT_EQ(cell(1, colCode), s(item));
+        EXPECT_DOUBLE_EQ(CellValue::number(g, 1, colNetCost), unit);
+        EXPECT_DOUBLE_EQ(CellValue::number(g, 1, colGrossAmt), unit);
     }
 }
 

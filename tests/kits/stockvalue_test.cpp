@@ -1336,18 +1336,22 @@ TEST_F(StockValueTest, BoxesConvertedDatedBackUnderOneAverageTakeOutTheirDatesVa
     const auto on = [](int day) { return QDateTime(QDate(2026, 3, day), QTime(8, 0)); };
     const struct {
         double boxes, boxAfter, pieceAt;
+        const char *later; // where the boxes of the 5th arrive
     } cases[] = {
         // 10 at 150.00 and 10 at 250.00: 20 at 200.00. 4 leave at 150.00 (600.00): 16 stay
         // worth 3,400.00, 212.50 a box; 400 pieces at 1.50.
-        {4, 212.5, 1.5},
+        {4, 212.5, 1.5, "4"},
+        // The same where the later boxes arrive elsewhere: nothing follows the conversion at
+        // its own location, and the hospital still held a box at 150.00 on the 3rd.
+        {4, 212.5, 1.5, "3"},
         // All 20 at 150.00 would leave none to carry the 1,000.00 over: they leave at 200.00.
-        {20, 200, 2},
+        {20, 200, 2, "4"},
     };
     for (const auto &k : cases) {
-        SCOPED_TRACE(k.boxes);
+        SCOPED_TRACE(testing::Message() << k.boxes << " " << k.later);
         reset(false);
         ASSERT_NE(receive("4", "911", 10, 1, 1500, 0, on(1)), 0);
-        ASSERT_NE(receive("4", "911", 10, 1, 2500, 0, on(5)), 0);
+        ASSERT_NE(receive(k.later, "911", 10, 1, 2500, 0, on(5)), 0);
         ASSERT_NEAR(master("911"), 200, 5e-6);
         const double before = books();
         ConversionSave save;

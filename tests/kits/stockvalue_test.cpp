@@ -204,20 +204,22 @@ protected:
                       "UNION ALL SELECT COALESCE(AverageCost, 0) FROM tbInvMaster) x"))
             .toDouble();
     }
-    // The card rows after `after` that nothing on the card follows (at their location, or
-    // anywhere with one average) whose BalanceCost is not what their location holds a unit at
-    // now, as "location item balanceCost cost".
+    // Where rows after `after` were written, the row that says what the location holds a unit
+    // at (its newest; with own averages the item's newest switch-215 receipt where that is
+    // newer, as it revalued every location; with one average the item's newest anywhere) and
+    // is stamped otherwise, as "location item balanceCost cost".
     QStringList unstamped(qint64 after)
     {
         QStringList out;
         const Recordset rs = conn().query(
-            s("SELECT c.LocationID, c.ItemID, c.BalanceCost, v.AverageCost FROM tbInvStockCard c "
-              "JOIN vwInvStockCost v ON v.LocationID = c.LocationID AND v.ItemID = c.ItemID "
-              "WHERE c.StockCardID > :id AND (c.BalanceCost IS NULL OR ABS(c.BalanceCost - "
-              "COALESCE(v.AverageCost, 0)) > 1e-6) AND NOT EXISTS (SELECT 1 FROM "
-              "tbInvStockCard l WHERE l.ItemID = c.ItemID AND l.TransDate > c.TransDate AND "
-              "(l.LocationID = c.LocationID OR NOT EXISTS (SELECT 1 FROM tbHospitalInfo h "
-              "WHERE h.IsCanConvert <> 0)))"),
+            s("SELECT LocationID, ItemID, Stamp, Cost FROM (SELECT w.LocationID, w.ItemID, "
+              "(SELECT b.BalanceCost FROM tbInvStockCard b WHERE b.ItemID = w.ItemID AND "
+              "(b.LocationID = w.LocationID OR b.Revalues = 1 OR NOT EXISTS (SELECT 1 FROM "
+              "tbHospitalInfo h WHERE h.IsCanConvert <> 0)) ORDER BY b.TransDate DESC, "
+              "b.StockCardID DESC LIMIT 1) AS Stamp, v.AverageCost AS Cost FROM (SELECT "
+              "DISTINCT LocationID, ItemID FROM tbInvStockCard WHERE StockCardID > :id) w JOIN "
+              "vwInvStockCost v ON v.LocationID = w.LocationID AND v.ItemID = w.ItemID) x WHERE "
+              "Stamp IS NULL OR ABS(Stamp - COALESCE(Cost, 0)) > 1e-6"),
             {{"id", after}});
         for (int i = 0; i < rs.RecordCount(); ++i)
             out << rs.rows().at(i).at(0).toString() + QLatin1Char(' ') +
@@ -1336,18 +1338,22 @@ TEST_F(StockValueTest, BoxesConvertedDatedBackUnderOneAverageTakeOutTheirDatesVa
     const auto on = [](int day) { return QDateTime(QDate(2026, 3, day), QTime(8, 0)); };
     const struct {
         double boxes, boxAfter, pieceAt;
+        const char *later; // where the boxes of the 5th arrive
     } cases[] = {
         // 10 at 150.00 and 10 at 250.00: 20 at 200.00. 4 leave at 150.00 (600.00): 16 stay
         // worth 3,400.00, 212.50 a box; 400 pieces at 1.50.
-        {4, 212.5, 1.5},
+        {4, 212.5, 1.5, "4"},
+        // The same where the later boxes arrive elsewhere: nothing follows the conversion at
+        // its own location, and the hospital still held a box at 150.00 on the 3rd.
+        {4, 212.5, 1.5, "3"},
         // All 20 at 150.00 would leave none to carry the 1,000.00 over: they leave at 200.00.
-        {20, 200, 2},
+        {20, 200, 2, "4"},
     };
     for (const auto &k : cases) {
-        SCOPED_TRACE(k.boxes);
+        SCOPED_TRACE(testing::Message() << k.boxes << " " << k.later);
         reset(false);
         ASSERT_NE(receive("4", "911", 10, 1, 1500, 0, on(1)), 0);
-        ASSERT_NE(receive("4", "911", 10, 1, 2500, 0, on(5)), 0);
+        ASSERT_NE(receive(k.later, "911", 10, 1, 2500, 0, on(5)), 0);
         ASSERT_NEAR(master("911"), 200, 5e-6);
         const double before = books();
         ConversionSave save;
@@ -2652,9 +2658,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
             EXPECT_NEAR(books() - before, expected, 5e-3);
             EXPECT_GE(lowestAverage(), 0);
             EXPECT_EQ(masterApart(), "");
-            // Every row the document wrote that nothing on the card follows is valued as its
-            // location held the goods once it was done; one dated before others keeps what was
-            // held on its date.
+            // Where the document wrote, the row that says what the location holds (a later
+            // switch-215 receipt elsewhere says it for every location) is valued as the location
+            // held the goods once it was done; one dated before others keeps what was held on
+            // its date.
             EXPECT_EQ(unstamped(lastRow), QStringList());
             if (HasFailure())
                 return;

@@ -749,6 +749,11 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 refoldAfter(conn, m, row.stockCardId,
                             row.dated == Dated::PastAtLocation ? Refold::OneLocation
                                                                : Refold::Hospital);
+            // Goods leaving the item before rows elsewhere took their date's value out, though
+            // nothing follows them at their own location.
+            else if (r.effect == Effect::Subtracts && row.dated == Dated::PastAnywhere &&
+                     !m.WithinHospital && !beforeCount(s, m.TransDate))
+                leftBefore(conn, m, row.stockCardId, s.onHand);
             // Rows at other locations follow it: the newest then says what is held today.
             stampNewestRow(conn, m);
         }

@@ -392,6 +392,20 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
 // same holds there: only on hand 0, which holds no value, keeps its average. Where that would
 // leave nothing or a value of the other sign than the units, the goods left at today's average
 // instead (leavingCostSql), which moves none; an average of 0 is a figure.
+namespace
+{
+
+// What a unit of the stock that stays, `onHand` units, is worth once :q units held at `held`
+// left at :c.
+QString staysWorth(const QString &onHand, const QString &held)
+{
+    return QStringLiteral("((%1 + CAST(:q AS NUMERIC)) * %2 - CAST(:q AS NUMERIC) * CAST(:c AS "
+                          "NUMERIC)) * 1.0 / %1")
+        .arg(onHand, held);
+}
+
+} // namespace
+
 void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand)
 {
     if (m.AverageCost.isNull())
@@ -400,9 +414,7 @@ void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand)
         // With one average, goods that left the item (not a move inside the hospital) took
         // their date's value out of the hospital's stock of it: the master moves to hold it.
         const QString hospital = hospitalOnHandSql(p(":item"));
-        const QString left = QStringLiteral("((%1 + CAST(:q AS NUMERIC)) * AverageCost - CAST(:q "
-                                            "AS NUMERIC) * CAST(:c AS NUMERIC)) * 1.0 / %1")
-                                 .arg(hospital);
+        const QString left = staysWorth(hospital, p("AverageCost"));
         conn.execute(QStringLiteral("UPDATE tbInvMaster SET RowVersion = RowVersion + 1, "
                                     "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "
                                     "ItemID = :item AND AverageCost IS NOT NULL AND %2 <> 0 AND "
@@ -419,10 +431,7 @@ void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand)
         return;
     const QString held = p("COALESCE(AverageCost, (SELECT x.AverageCost FROM tbInvMaster x WHERE "
                            "x.ItemID = tbInvent.ItemID))");
-    const QString left =
-        QStringLiteral("((OnHand + CAST(:q AS NUMERIC)) * %1 - CAST(:q AS NUMERIC) * CAST(:c AS "
-                       "NUMERIC)) * 1.0 / OnHand")
-            .arg(held);
+    const QString left = staysWorth(p("OnHand"), held);
     conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, AverageCost = "
                                 "CASE WHEN %2 < 0 THEN 0 ELSE %2 END WHERE LocationID = :loc AND "
                                 "ItemID = :item AND %1 IS NOT NULL AND OnHand <> 0 AND ABS(%1 - "

@@ -350,6 +350,18 @@ void forEachPaddedChunk(qsizetype total, qsizetype chunk,
     }
 }
 
+QString bindPaddedChunk(Params &params, const QString &prefix, const QVariantList &values,
+                        qsizetype from, qsizetype count, qsizetype length)
+{
+    QStringList names;
+    for (qsizetype i = 0; i < length; ++i) {
+        const QString name = prefix + QString::number(i);
+        names << QLatin1Char(':') + name;
+        params.insert(name, values.at(from + std::min(i, count - 1)));
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 QString sqllike::literal(const QString &text)
 {
     QString escaped = text;

@@ -349,6 +349,10 @@ qsizetype paddedListLength(qsizetype count);
 void forEachPaddedChunk(
     qsizetype total, qsizetype chunk,
     const std::function<void(qsizetype from, qsizetype count, qsizetype length)> &fill);
+// Binds the chunk of `values` that starts at `from` as `prefix`0, `prefix`1... up to `length`,
+// repeating its last entry, and gives the list of their placeholders (":c0, :c1, ...").
+QString bindPaddedChunk(Params &params, const QString &prefix, const QVariantList &values,
+                        qsizetype from, qsizetype count, qsizetype length);
 
 namespace sqllike
 {

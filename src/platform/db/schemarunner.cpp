@@ -440,6 +440,17 @@ QString SchemaRunner::runItemBatch(const QString &statement, const QString &afte
 
 // SQLite has one writer, and a workstation waiting for it looks again only every tenth of a
 // second or so: the upgrade leaves it that long.
+void SchemaRunner::recordApplied(const File &f, const QVariant &on)
+{
+    m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
+                    QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
+                                   "VALUES (:name, :number, :checksum, :on)"),
+                {{QStringLiteral("name"), f.name},
+                 {QStringLiteral("number"), f.number},
+                 {QStringLiteral("checksum"), f.checksum},
+                 {QStringLiteral("on"), on}});
+}
+
 void SchemaRunner::yieldToWorkstations()
 {
     QThread::msleep(120);
@@ -533,13 +544,7 @@ bool SchemaRunner::applyInSteps(const File &f)
         }
     };
     const auto recordFile = [&] {
-        m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
-                        QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
-                                       "VALUES (:name, :number, :checksum, :on)"),
-                    {{QStringLiteral("name"), f.name},
-                     {QStringLiteral("number"), f.number},
-                     {QStringLiteral("checksum"), f.checksum},
-                     {QStringLiteral("on"), appliedOn()}});
+        recordApplied(f, appliedOn());
         m_c.execute(QStringLiteral("DELETE FROM ") + kStepTable +
                         QStringLiteral(" WHERE FileName = :f"),
                     {{file, f.name}});
@@ -696,13 +701,7 @@ void SchemaRunner::prepareDatabase(const Applied &applied, const QList<File> &fi
                        {{QStringLiteral("n"), f.number}});
         if (recordedOn.isNull())
             recordedOn = appliedOn();
-        m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
-                        QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
-                                       "VALUES (:name, :number, :checksum, :on)"),
-                    {{QStringLiteral("name"), f.name},
-                     {QStringLiteral("number"), f.number},
-                     {QStringLiteral("checksum"), f.checksum},
-                     {QStringLiteral("on"), recordedOn}});
+        recordApplied(f, recordedOn);
     }
 }
 
@@ -829,13 +828,7 @@ int SchemaRunner::upgrade(const QString &folder, int upToNumber,
                 Transaction step(m_c);
                 if (!m_replaced.contains(f.name))
                     runScript(QString::fromUtf8(f.text));
-                m_c.execute(QStringLiteral("INSERT INTO ") + kRecordTable +
-                                QStringLiteral(" (FileName, Number, Checksum, AppliedOn) "
-                                               "VALUES (:name, :number, :checksum, :on)"),
-                            {{QStringLiteral("name"), f.name},
-                             {QStringLiteral("number"), f.number},
-                             {QStringLiteral("checksum"), f.checksum},
-                             {QStringLiteral("on"), appliedOn()}});
+                recordApplied(f, appliedOn());
                 step.commit();
             } catch (const DbError &e) {
                 if (e.isPermissionDenied())

@@ -89,6 +89,7 @@ private:
     // PostgreSQL, outside a transaction: builds an index without holding up writes to its table.
     void buildIndexConcurrently(const QString &name, const QString &statement);
     void yieldToWorkstations();
+    void recordApplied(const File &f, const QVariant &on);
     static QList<File> readFiles(const QString &folder);
     Applied readApplied();
     void prepareDatabase(const Applied &applied, const QList<File> &files);

@@ -190,12 +190,8 @@ void settleMasterAverages(Connection &conn, const QVariantList &items)
         return;
     forEachPaddedChunk(items.size(), 256, [&](qsizetype from, qsizetype count, qsizetype padded) {
         Params params;
-        QStringList names;
-        for (qsizetype i = 0; i < padded; ++i) {
-            names << QStringLiteral(":sm%1").arg(i);
-            params.insert(QStringLiteral("sm%1").arg(i), items.at(from + std::min(i, count - 1)));
-        }
-        const QString in = names.join(QStringLiteral(", "));
+        const QString in =
+            bindPaddedChunk(params, QStringLiteral("sm"), items, from, count, padded);
         // The master rows first, in item order: the statements below then start once another
         // workstation's posting of the items has committed, and read what it left (SQLite's
         // transaction holds the write lock).

@@ -303,12 +303,8 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
 {
     const QString cost = balanceCostSql();
     forEachPaddedChunk(ids.size(), 512, [&](qsizetype from, qsizetype count, qsizetype length) {
-        QStringList names;
         Params params;
-        for (qsizetype i = 0; i < length; ++i) {
-            names << QStringLiteral(":c%1").arg(i);
-            params.insert(QStringLiteral("c%1").arg(i), ids.at(from + std::min(i, count - 1)));
-        }
+        const QString in = bindPaddedChunk(params, QStringLiteral("c"), ids, from, count, length);
         // Each row's cost is figured once, before any row is written: the rows found then take
         // it, those that hold it already are left.
         conn.execute(QStringLiteral("WITH v AS MATERIALIZED (SELECT StockCardID AS Id, BalanceCost "
@@ -316,7 +312,7 @@ void stampBalanceCosts(Connection &conn, const QVariantList &ids)
                                     "(%2)) UPDATE tbInvStockCard SET BalanceCost = v.Cost FROM v "
                                     "WHERE tbInvStockCard.StockCardID = v.Id AND v.Held IS "
                                     "DISTINCT FROM v.Cost")
-                         .arg(cost, names.join(QStringLiteral(", "))),
+                         .arg(cost, in),
                      params);
     });
 }

@@ -1122,6 +1122,34 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
           {Step::Transfer, "3", "1", 2, 0, on(7), 0}},
          {{"1", 8.25}, {"3", 8.25}},
          {"3", kAny, 0, 107.25, kAny}},
+        // The warehouse's 20 at 5.00 and 10 at 8.00 on the 4th, the ward's 10 at 8.00, and 10
+        // for 150.00 under switch 215 on the 5th: (180 + 80 + 150) / 50 = 8.20 at every
+        // location from then. 5 sent dated the 3rd left the warehouse at 5.00 then, but that
+        // receipt folded every unit held anywhere into its average: they leave and arrive at
+        // 8.20, and every location keeps it.
+        {"transfer dated before a later receipt under switch 215",
+         true,
+         {{Step::Receipt, "1", nullptr, 20, 100, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 80, on(1, 9)},
+          {Step::Receipt, "1", nullptr, 10, 80, on(4)},
+          {Step::AllLocations, "3", nullptr, 10, 150, on(5), 150.00},
+          {Step::Transfer, "1", "3", 5, 0, on(3), 0}},
+         {{"1", 8.2}, {"3", 8.2}},
+         {"1", kAny, 0, 25 * 8.2, kAny}},
+        // The ward's 10 at 60.00 and the warehouse's 10 at 20.00; 10 for 300.00 into the room
+        // under switch 215 on the 5th: 1,100 / 30 = 36.666667 everywhere; the ward then takes
+        // 10 at 10.00 (20 at 23.333333). 10 sent from the ward to the warehouse dated the 3rd
+        // at the ward's 60.00 would leave it 10 worth -133.33; at what the receipt set they
+        // leave it 10 worth 100.00, and the warehouse holds its 20 at the receipt's 36.666667.
+        {"transfer dated back, before a later receipt under switch 215, its date's cost too much",
+         true,
+         {{Step::Receipt, "3", nullptr, 10, 600, on(1)},
+          {Step::Receipt, "1", nullptr, 10, 200, on(2)},
+          {Step::AllLocations, "4", nullptr, 10, 300, on(5), 300.00},
+          {Step::Receipt, "3", nullptr, 10, 100, on(6)},
+          {Step::Transfer, "3", "1", 10, 0, on(3), 0}},
+         {{"1", 1100.0 / 30}, {"3", 10.0}, {"4", 1100.0 / 30}},
+         {"1", kAny, 0, 20 * 1100.0 / 30, kAny}},
         // The room's box at 200.00 becomes 100 pieces at 2.00 dated the 3rd, where the room's
         // 10 pieces at 1.50 less 15 sent on the 6th owe 5: they settle at 2.00 (-2.50), and the
         // room holds its 95 at 2.00 (190.00).
@@ -2324,9 +2352,11 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     const char *const locations[] = {"1", "3", "4"};
     const char *const items[] = {"902", "903", "911"};
     // Seeds for own averages and for one; the others each took a count dated back onto a
-    // location it left at 0 or with a value its units could not carry, or converted boxes dated
-    // back under one average.
-    for (const auto [ownSeed, oneSeed] : {std::pair{20261, 20262}, {3, 3}, {7, 7}, {26, 26}})
+    // location it left at 0 or with a value its units could not carry, converted boxes dated
+    // back under one average, or (1, 30) sent goods dated before a later receipt under switch
+    // 215.
+    for (const auto [ownSeed, oneSeed] :
+         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
         SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));
@@ -2562,16 +2592,20 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                            .arg(qty)
                            .arg(item, loc, to, when != clock ? ", dated back" : "");
                 // Dated before rows of the source's card, the goods leave at what it held them
-                // at then: its row's stamp by that moment; where taking that value out would
-                // leave the source no units, or a value of the other sign than its units, at
-                // what it holds them at now.
+                // at then: its row's stamp by that moment, or what the item's newest receipt
+                // under switch 215 dated after them set every location at; where taking that
+                // value out would leave the source no units, or a value of the other sign than
+                // its units, at what it holds them at now.
                 double leaving =
                     conn()
                         .scalar(s("SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE "
                                   "ItemID = :i AND LocationID = :l AND TransDate > :t) THEN "
-                                  "(SELECT BalanceCost FROM tbInvStockCard WHERE ItemID = :i AND "
-                                  "LocationID = :l AND TransDate <= :t ORDER BY TransDate DESC, "
-                                  "StockCardID DESC LIMIT 1) END"),
+                                  "COALESCE((SELECT BalanceCost FROM tbInvStockCard WHERE ItemID "
+                                  "= :i AND Revalues = 1 AND TransDate > :t ORDER BY TransDate "
+                                  "DESC, StockCardID DESC LIMIT 1), (SELECT BalanceCost FROM "
+                                  "tbInvStockCard WHERE ItemID = :i AND LocationID = :l AND "
+                                  "TransDate <= :t ORDER BY TransDate DESC, StockCardID DESC "
+                                  "LIMIT 1)) END"),
                                 {{"i", QLatin1String(item)},
                                  {"l", QLatin1String(loc)},
                                  {"t", StockLedger::moment(when)}},

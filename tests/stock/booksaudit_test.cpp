@@ -304,6 +304,48 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
              t.stock("02", 30, 7);
          },
          "takes goods out of"},
+        // Own averages: the store holds 10 at 5.00 from 1 March and 10 at 9.00 from 4 March (20
+        // at 7.00), the ward 10 at 7.00; 10 for 150.00 under switch 215 into the ward on 5 March
+        // folds every location's stock: (140 + 70 + 150) / 40 = 9.00. 4 sent dated 3 March were
+        // held at 5.00 then, but that receipt revalued every unit held: they leave and arrive
+        // at 9.00, and both locations keep it. Leaving at 5.00 leaves the store at 10.00 and
+        // the ward at 8.333333, where the receipt's row says 9.00.
+        {"goods dated before a later receipt under switch 215 leaving at their date's cost",
+         [](BooksAuditTest &t) {
+             t.settings(true, true);
+             t.hold("01", 10, 5);
+             t.hold("02", 10, 7);
+             t.card({"01", "PU", 10, 20, 9, 7, 90, false, false,
+                     QDateTime(QDate(2026, 3, 4), QTime(9, 0))});
+             t.card({"02", "PU", 10, 20, 15, 9, 150, true, false,
+                     QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
+             t.stock("01", 20, 9);
+             t.stock("02", 20, 9);
+             t.master(9);
+         },
+         [](BooksAuditTest &t) {
+             const QDateTime third(QDate(2026, 3, 3), QTime(9, 0));
+             t.card({"01", "WD", 4, 6, 5, 5, {}, false, false, third});
+             t.card({"02", "RT", 4, 14, 5, 50.0 / 7, {}, false, false, third});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = Balance - 4 WHERE RefNum = "
+                             "'DOC-1' AND SummaryCode = 'PU' AND LocationID = '01'"));
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = Balance + 4 WHERE RefNum = "
+                             "'DOC-1' AND SummaryCode = 'PU' AND LocationID = '02'"));
+             t.stock("01", 16, 10);
+             t.stock("02", 24, 200.0 / 24);
+         },
+         [](BooksAuditTest &t) {
+             const QDateTime third(QDate(2026, 3, 3), QTime(9, 0));
+             t.card({"01", "WD", 4, 6, 9, 5, {}, false, false, third});
+             t.card({"02", "RT", 4, 14, 9, 53.0 / 7, {}, false, false, third});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = Balance - 4 WHERE RefNum = "
+                             "'DOC-1' AND SummaryCode = 'PU' AND LocationID = '01'"));
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = Balance + 4 WHERE RefNum = "
+                             "'DOC-1' AND SummaryCode = 'PU' AND LocationID = '02'"));
+             t.stock("01", 16, 9);
+             t.stock("02", 24, 9);
+         },
+         "takes goods out of"},
         // Own averages: the ward's 10 at 8.00 were counted 33 on 3 March; 4 of the store's 20
         // at 5.00 sent dated the 2nd fold there at their date: 100 / 14 = 7.142857, which the
         // count after them keeps (33 x 7.142857 = 235.71 where it held 264.00): its 19 found

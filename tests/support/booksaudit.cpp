@@ -216,6 +216,9 @@ struct Row {
     // location (of the item, under one average) are dated after it.
     QVariant heldBefore;
     bool datedBack = false;
+    // Goods leaving, where locations keep their own average: the stamp of the item's newest
+    // receipt under switch 215 dated after them, which set every location's unit.
+    QVariant revaluedAfter;
     // A count row the card held before the transaction follows it at its location.
     bool countAfter = false;
     QString text() const
@@ -606,21 +609,28 @@ private:
         for (const QVariantList &r :
              // Under switches 114 and 115 a receipt's row holds the line's gross; its goods
              // brought what the average took in.
-             rows(conn, s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
-                          "c.Quantity, c.Balance, COALESCE(c.FoldedAmount, c.Amount), c.NetCost, "
-                          "c.AverageCost, c.BalanceCost, c.isAds, c.TransDate, c.RefNum, CASE WHEN "
-                          "c.SummaryCode IN ('WD', 'AD') THEN %2 END, CASE WHEN EXISTS (SELECT 1 FROM "
-                          "tbInvStockCard x WHERE x.ItemID = c.ItemID%3 AND x.TransDate > "
-                          "c.TransDate) THEN 1 ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM "
-                          "tbInvStockCard a WHERE a.ItemID = c.ItemID AND a.LocationID = "
-                          "c.LocationID AND a.SummaryCode = 'AD' AND (a.TransDate > c.TransDate "
-                          "OR (a.TransDate = c.TransDate AND a.StockCardID > c.StockCardID)) "
-                          "AND a.StockCardID NOT IN (SELECT Id FROM %1 WHERE Kind = 'C')) "
-                          "THEN 1 ELSE 0 END FROM tbInvStockCard c WHERE "
-                          "c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
-                          "c.StockCardID")
-                            .arg(t, heldBefore,
-                                 ownNow ? s(" AND x.LocationID = c.LocationID") : QString()))) {
+             rows(conn,
+                  s("SELECT c.ItemID, c.StockCardID, c.LocationID, c.SummaryCode, "
+                    "c.Quantity, c.Balance, COALESCE(c.FoldedAmount, c.Amount), c.NetCost, "
+                    "c.AverageCost, c.BalanceCost, c.isAds, c.TransDate, c.RefNum, CASE WHEN "
+                    "c.SummaryCode IN ('WD', 'AD') THEN %2 END, CASE WHEN EXISTS (SELECT 1 FROM "
+                    "tbInvStockCard x WHERE x.ItemID = c.ItemID%3 AND x.TransDate > "
+                    "c.TransDate) THEN 1 ELSE 0 END, CASE WHEN EXISTS (SELECT 1 FROM "
+                    "tbInvStockCard a WHERE a.ItemID = c.ItemID AND a.LocationID = "
+                    "c.LocationID AND a.SummaryCode = 'AD' AND (a.TransDate > c.TransDate "
+                    "OR (a.TransDate = c.TransDate AND a.StockCardID > c.StockCardID)) "
+                    "AND a.StockCardID NOT IN (SELECT Id FROM %1 WHERE Kind = 'C')) "
+                    "THEN 1 ELSE 0 END, %4 FROM tbInvStockCard c WHERE "
+                    "c.StockCardID IN (SELECT Id FROM %1 WHERE Kind = 'C') ORDER BY "
+                    "c.StockCardID")
+                      .arg(t, heldBefore,
+                           ownNow ? s(" AND x.LocationID = c.LocationID") : QString(),
+                           ownNow ? s("CASE WHEN c.SummaryCode = 'WD' THEN (SELECT "
+                                      "v.BalanceCost FROM tbInvStockCard v WHERE v.ItemID "
+                                      "= c.ItemID AND v.Revalues = 1 AND v.TransDate > "
+                                      "c.TransDate ORDER BY v.TransDate DESC, "
+                                      "v.StockCardID DESC LIMIT 1) END")
+                                  : s("NULL")))) {
             Row row{r.at(1).toLongLong(),
                     key(r.at(2)),
                     r.at(3).toString().trimmed().toUpper(),
@@ -636,6 +646,7 @@ private:
             row.heldBefore = r.at(13);
             row.datedBack = r.at(14).toInt() != 0;
             row.countAfter = r.at(15).toInt() != 0;
+            row.revaluedAfter = r.at(16);
             items[key(r.at(0))].written << row;
         }
         if (!recount)
@@ -958,6 +969,10 @@ private:
                     r.datedBack ? (known(r.heldBefore) ? std::optional(r.heldBefore.toDouble())
                                                        : std::nullopt)
                                 : std::optional(own ? h.cost : master);
+                // A receipt under switch 215 dated after them folded every location's stock
+                // into one average: they leave at what the newest such receipt set.
+                if (r.datedBack && known(r.revaluedAfter))
+                    held = r.revaluedAfter.toDouble();
                 // Where taking out the value of their date (with the document's rows of the
                 // item still to leave there) would leave the location no units to carry the
                 // difference from its average, or a value of the other sign than its units, they

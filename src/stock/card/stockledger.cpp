@@ -1184,6 +1184,16 @@ QString leavingCostSql(const QString &locationSql, const QString &itemSql,
 {
     // H: on hand before the goods leave, where no later count holds them; A: what stays; V:
     // what it is worth once they took out their value then.
+    // Where locations keep their own average, a receipt under switch 215 dated after the goods
+    // folded every location's stock into one average: what they cost before it no longer
+    // counts anywhere, and they leave (and arrive) at what the item's newest such receipt set
+    // every location's unit at, which is what a location its fold set still holds them at.
+    const QString then =
+        QStringLiteral("COALESCE(CASE WHEN %1 THEN (SELECT rv.BalanceCost FROM "
+                       "tbInvStockCard rv WHERE rv.ItemID = %2 AND rv.Revalues = 1 AND "
+                       "rv.TransDate > %3 ORDER BY rv.TransDate DESC, rv.StockCardID DESC "
+                       "LIMIT 1) END, %4)")
+            .arg(kOwnAveragesSql, itemSql, momentSql, heldCostSql(locationSql, itemSql, momentSql));
     const QString stays = QStringLiteral("(lc.H - %1)").arg(quantitySql);
     const QString worth = QStringLiteral("(lc.H * lc.N - %1 * lc.C)").arg(quantitySql);
     // With one average, what the hospital holds carries it.
@@ -1194,9 +1204,8 @@ QString leavingCostSql(const QString &locationSql, const QString &itemSql,
                "tbInvent lh WHERE lh.LocationID = %6 AND lh.ItemID = %7 AND "
                "(lh.LastZevororozCount IS NULL OR lh.LastZevororozCount <= %8)) ELSE %9 END AS H) "
                "lc)")
-        .arg(kOwnAveragesSql, stays, worth, heldCostSql(locationSql, itemSql, momentSql),
-             stockCostSql(locationSql, itemSql), locationSql, itemSql, momentSql,
-             hospitalOnHandSql(itemSql));
+        .arg(kOwnAveragesSql, stays, worth, then, stockCostSql(locationSql, itemSql), locationSql,
+             itemSql, momentSql, hospitalOnHandSql(itemSql));
 }
 
 double leavingCost(Connection &conn, const QString &itemId, const QString &locationId,

@@ -1150,6 +1150,19 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
           {Step::Transfer, "3", "1", 10, 0, on(3), 0}},
          {{"1", 1100.0 / 30}, {"3", 10.0}, {"4", 1100.0 / 30}},
          {"1", kAny, 0, 20 * 1100.0 / 30, kAny}},
+        // The warehouse and the ward each hold 10 at 5.00; 10 for 80.00 come into the ward
+        // under switch 215 on the 5th: 180 / 30 = 6.00 everywhere. 10 for 200.00 received at
+        // the warehouse dated the 3rd were among the units that receipt folded: (250 + 50 +
+        // 80) / 40 = 9.50 at every location from then (+200.00), where the warehouse alone
+        // would hold 13.00 and its newest row, the receipt's, say 6.00.
+        {"receipt dated before a later receipt under switch 215",
+         true,
+         {{Step::Receipt, "1", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 50, on(1, 9)},
+          {Step::AllLocations, "3", nullptr, 10, 80, on(5), 80.00},
+          {Step::Receipt, "1", nullptr, 10, 200, on(3), 200.00}},
+         {{"1", 9.5}, {"3", 9.5}},
+         {"1", kAny, 0, 190.00, kAny}},
         // The room's box at 200.00 becomes 100 pieces at 2.00 dated the 3rd, where the room's
         // 10 pieces at 1.50 less 15 sent on the 6th owe 5: they settle at 2.00 (-2.50), and the
         // room holds its 95 at 2.00 (190.00).
@@ -2353,10 +2366,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     const char *const items[] = {"902", "903", "911"};
     // Seeds for own averages and for one; the others each took a count dated back onto a
     // location it left at 0 or with a value its units could not carry, converted boxes dated
-    // back under one average, or (1, 30) sent goods dated before a later receipt under switch
-    // 215.
+    // back under one average, or sent (1, 30) or received (55) goods dated before a later
+    // receipt under switch 215.
     for (const auto [ownSeed, oneSeed] :
-         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}})
+         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}, {55, 55}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
         SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));

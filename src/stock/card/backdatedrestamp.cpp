@@ -1,6 +1,7 @@
 #include "stock/card/backdatedrestamp.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/recordset.h"
 
 #include <QSet>
 
@@ -382,6 +383,137 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
     // the receipt takes its source's new stamp on a second walk.
     refoldAfter(conn, m, row.stockCardId, Refold::EveryLocation);
     refoldAfter(conn, m, row.stockCardId, Refold::EveryLocation);
+}
+
+namespace
+{
+
+// The newest receipt under switch 215 of the item :item, as "its key, moment and stamp".
+const QString kNewestRevaluation =
+    QStringLiteral("SELECT StockCardID, TransDate, BalanceCost FROM tbInvStockCard WHERE ItemID = "
+                   ":item AND Revalues = 1 ORDER BY TransDate DESC, StockCardID DESC LIMIT 1");
+
+// spreadOverLaterReceipt's work at the commit, once the receipt's own fold is stored, for each
+// item and location: the goods (q units that brought v) are in the units H held just after the
+// item's newest receipt under switch 215, whose stamp s then becomes (H s + v) / (H + q); each
+// location's value moves by (its units then) x the new stamp - (its units then, less the goods)
+// x s, the goods' own location's less the v its own fold took in: nothing moves in all.
+void spreadValues(Connection &conn, const QVariantList &keys)
+{
+    struct Goods {
+        QString item, location;
+        double quantity = 0, value = 0;
+    };
+    QList<Goods> all;
+    for (const QVariant &key : keys) {
+        const QStringList parts = key.toString().split(QChar(0x1f));
+        auto it = std::find_if(all.begin(), all.end(), [&](const Goods &g) {
+            return g.item == parts.value(0) && g.location == parts.value(1);
+        });
+        if (it == all.end())
+            it = all.insert(all.end(), Goods{parts.value(0), parts.value(1)});
+        it->quantity += parts.value(2).toDouble();
+        it->value += parts.value(3).toDouble();
+    }
+    for (const Goods &g : all) {
+        const Params item{{p("item"), g.item}};
+        const Recordset newest = conn.query(kNewestRevaluation, item);
+        if (newest.isEOF() || newest.isNull(p("BalanceCost")))
+            continue;
+        const qint64 id = newest.integer(p("StockCardID"));
+        const double stamp = newest.number(p("BalanceCost"));
+        // Each location's units just after that receipt, its on hand and what it holds a unit
+        // at now.
+        const Recordset at = conn.query(
+            QStringLiteral("SELECT hl.LocationID, COALESCE(%1, 0) AS B, COALESCE(hl.OnHand, 0) AS "
+                           "H, %2 AS A FROM tbInvent hl WHERE hl.ItemID = :item")
+                .arg(lastBalanceSql(p("hl.LocationID"), p(":t"), p(":id"), true),
+                     stockCostSql(p("hl.LocationID"), p(":item"))),
+            {{p("item"), g.item}, {p("t"), newest.value(p("TransDate"))}, {p("id"), id}});
+        double before = 0;
+        bool here = false, sound = true;
+        for (const QVariantList &r : at.rows()) {
+            const bool goods = r.at(0).toString().compare(g.location, Qt::CaseInsensitive) == 0;
+            const double then = r.at(1).toDouble() - (goods ? g.quantity : 0);
+            here = here || goods;
+            // Units owed then priced nothing; nor can a location hold value with nothing on hand.
+            if (then < 0 || (goods && r.at(2).toDouble() - g.quantity <= 0))
+                sound = false;
+            before += then;
+        }
+        if (!here || !sound || before + g.quantity <= 0)
+            continue;
+        const double spread = (before * stamp + g.value) / (before + g.quantity);
+        QList<std::pair<QString, double>> averages;
+        for (const QVariantList &r : at.rows()) {
+            const bool goods = r.at(0).toString().compare(g.location, Qt::CaseInsensitive) == 0;
+            const double units = r.at(1).toDouble(), onHand = r.at(2).toDouble();
+            const double moved =
+                units * spread - (units - (goods ? g.quantity : 0)) * stamp - (goods ? g.value : 0);
+            if (std::abs(moved) < 5e-7)
+                continue;
+            const double worth = onHand * r.at(3).toDouble() + moved;
+            if (onHand == 0 || worth / onHand < -5e-7) {
+                sound = false;
+                break;
+            }
+            averages.append({r.at(0).toString(), std::max(worth / onHand, 0.0)});
+        }
+        if (!sound)
+            continue;
+        conn.execute(QStringLiteral("UPDATE tbInvStockCard SET BalanceCost = :s WHERE StockCardID "
+                                    "= :id"),
+                     {{p("s"), spread}, {p("id"), id}});
+        for (const auto &[location, average] : averages)
+            conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, "
+                                        "AverageCost = :a WHERE ItemID = :item AND LocationID = "
+                                        ":loc"),
+                         {{p("a"), average}, {p("item"), g.item}, {p("loc"), location}});
+        Movement receipt;
+        receipt.ItemID = g.item;
+        receipt.LocationID = g.location;
+        receipt.TransDate = dbvalue::toDateTime(newest.value(p("TransDate")));
+        refoldAfter(conn, receipt, id, Refold::EveryLocation);
+        settleMasterAverage(conn, g.item);
+        stampNewestRows(conn, {QVariant(g.item + QChar(0x1f))});
+    }
+}
+
+} // namespace
+
+void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &row, double balance)
+{
+    if (m.Quantity <= 0 || m.RevaluesAllLocations || !locationsKeepAverageCost(conn))
+        return;
+    const std::optional<double> value = foldedValue(Code::PU, m, true);
+    const Recordset newest = conn.query(kNewestRevaluation, {{p("item"), m.ItemID}});
+    if (!value || newest.isEOF())
+        return;
+    const QDateTime t = dbvalue::toDateTime(newest.value(p("TransDate")));
+    if (t < m.TransDate || (t == m.TransDate && newest.integer(p("StockCardID")) < row.stockCardId))
+        return;
+    // Its row says what the location held a unit at once they folded in on their date.
+    if (row.dated == Dated::Present) {
+        Written past = row;
+        past.dated = Dated::PastAtLocation;
+        stampPastRow(conn, Code::PU, m, past, balance);
+    }
+    // After the receipt's own fold is stored (the posting stores it last), and the other
+    // restamps of the commit.
+    conn.beforeCommit(QStringLiteral("StockLedger.SpreadOverLaterReceipt"),
+                      QStringList{m.ItemID, m.LocationID, QString::number(m.Quantity, 'g', 17),
+                                  QString::number(*value, 'g', 17)}
+                          .join(QChar(0x1f)),
+                      [](Connection &c, const QVariantList &keys) {
+                          c.beforeCommit(QStringLiteral("StockLedger.SpreadOverLaterReceiptLast"),
+                                         QVariant(keys),
+                                         [](Connection &cc, const QVariantList &all) {
+                                             QVariantList flat;
+                                             for (const QVariant &k : all)
+                                                 flat += k.toList();
+                                             spreadValues(cc, flat);
+                                         });
+                      });
 }
 
 // Where locations keep their own average, goods that left a location on a date before other rows

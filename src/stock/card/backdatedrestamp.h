@@ -48,6 +48,12 @@ void holdAcrossHospital(Connection &conn, const Movement &m);
 // A receipt under switch 215 dated before rows of the item: folds over the hospital's stock
 // then, and the rows of every location after it fold again.
 void foldOverHospital(Connection &conn, const Movement &m, const Written &row, double balance);
+// Where locations keep their own average, goods received dated before the item's newest receipt
+// under switch 215 were in the hospital's stock that receipt folded into one average: at the
+// commit, its stamp takes them in and every location holds its share of their value, where no
+// location owed units then and each can carry its share. `balance`: the row's.
+void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &row,
+                            double balance);
 // Goods that left the location dated before other rows of its card (`onHand` now) took out what
 // it held them at then: its average moves so.
 void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand);

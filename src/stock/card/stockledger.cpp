@@ -753,6 +753,8 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             // Rows at other locations follow it: the newest then says what is held today.
             stampNewestRow(conn, m);
         }
+        if (code == Code::PU && row.laterAnywhere && !counted && !isAdsRow(m.isAds))
+            spreadOverLaterReceipt(conn, m, row, out.Balance);
     }
     if (own)
         own->commit();

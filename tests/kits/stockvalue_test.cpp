@@ -1163,6 +1163,21 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
           {Step::Receipt, "1", nullptr, 10, 200, on(3), 200.00}},
          {{"1", 9.5}, {"3", 9.5}},
          {"1", kAny, 0, 190.00, kAny}},
+        // The warehouse's 10 at 5.00 less 13 sent to the room on the 2nd owe 3; 10 for 80.00
+        // into the ward under switch 215 on the 5th fold the ward's 10 and the room's 13 at 5.00:
+        // 195 / 33 = 5.909091 everywhere, the 3 owed included. 9 for 270.00 received at the
+        // warehouse dated the 3rd settle the 3 it owes today at their 30.00 (-72.27): the books
+        // move 197.73, and the warehouse's 6 join the units that receipt folded: (30 x 5.909091
+        // + 197.73) / 39 = 375 / 39 = 9.615385 everywhere.
+        {"receipt dated before a later receipt under switch 215, onto units owed today",
+         true,
+         {{Step::Receipt, "1", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 50, on(1, 9)},
+          {Step::Transfer, "1", "4", 13, 0, on(2)},
+          {Step::AllLocations, "3", nullptr, 10, 80, on(5)},
+          {Step::Receipt, "1", nullptr, 9, 270, on(3), 270 - 3 * (30 - 195.0 / 33)}},
+         {{"1", 375.0 / 39}, {"3", 375.0 / 39}, {"4", 375.0 / 39}},
+         {"1", kAny, 0, 6 * 375.0 / 39, kAny}},
         // The room's box at 200.00 becomes 100 pieces at 2.00 dated the 3rd, where the room's
         // 10 pieces at 1.50 less 15 sent on the 6th owe 5: they settle at 2.00 (-2.50), and the
         // room holds its 95 at 2.00 (190.00).
@@ -2366,10 +2381,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     const char *const items[] = {"902", "903", "911"};
     // Seeds for own averages and for one; the others each took a count dated back onto a
     // location it left at 0 or with a value its units could not carry, converted boxes dated
-    // back under one average, or sent (1, 30) or received (55) goods dated before a later
-    // receipt under switch 215.
+    // back under one average, or sent (1, 30) or received (55; 120 onto units owed today) goods
+    // dated before a later receipt under switch 215.
     for (const auto [ownSeed, oneSeed] :
-         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}, {55, 55}})
+         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}, {55, 55}, {120, 120}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
         SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));

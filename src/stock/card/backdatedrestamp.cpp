@@ -394,15 +394,19 @@ const QString kNewestRevaluation =
                    ":item AND Revalues = 1 ORDER BY TransDate DESC, StockCardID DESC LIMIT 1");
 
 // spreadOverLaterReceipt's work at the commit, once the receipt's own fold is stored, for each
-// item and location: the goods (q units that brought v) are in the units H held just after the
-// item's newest receipt under switch 215, whose stamp s then becomes (H s + v) / (H + q); each
-// location's value moves by (its units then) x the new stamp - (its units then, less the goods)
-// x s, the goods' own location's less the v its own fold took in: nothing moves in all.
+// item and location: the goods (q units) are in the units H held just after the item's newest
+// receipt under switch 215, whose stamp s then becomes (H s + d) / (H + q), d being what the
+// receipt's posting moved its location's value by (what the goods brought, and the units owed
+// there today that they settled); each location's value moves by (its units then) x the new
+// stamp - (its units then, less the goods) x s, the goods' own location's less that d: nothing
+// moves in all, and the books keep what the posting moved them by.
 void spreadValues(Connection &conn, const QVariantList &keys)
 {
     struct Goods {
         QString item, location;
-        double quantity = 0, value = 0;
+        double quantity = 0;
+        // What the location held a unit at before the receipt.
+        double held = 0;
     };
     QList<Goods> all;
     for (const QVariant &key : keys) {
@@ -411,9 +415,9 @@ void spreadValues(Connection &conn, const QVariantList &keys)
             return g.item == parts.value(0) && g.location == parts.value(1);
         });
         if (it == all.end())
-            it = all.insert(all.end(), Goods{parts.value(0), parts.value(1)});
+            it = all.insert(all.end(),
+                            Goods{parts.value(0), parts.value(1), 0, parts.value(3).toDouble()});
         it->quantity += parts.value(2).toDouble();
-        it->value += parts.value(3).toDouble();
     }
     for (const Goods &g : all) {
         const Params item{{p("item"), g.item}};
@@ -430,29 +434,32 @@ void spreadValues(Connection &conn, const QVariantList &keys)
                 .arg(lastBalanceSql(p("hl.LocationID"), p(":t"), p(":id"), true),
                      stockCostSql(p("hl.LocationID"), p(":item"))),
             {{p("item"), g.item}, {p("t"), newest.value(p("TransDate"))}, {p("id"), id}});
-        double before = 0;
+        double before = 0, moved = 0;
         bool here = false, sound = true;
         for (const QVariantList &r : at.rows()) {
             const bool goods = r.at(0).toString().compare(g.location, Qt::CaseInsensitive) == 0;
-            const double then = r.at(1).toDouble() - (goods ? g.quantity : 0);
-            here = here || goods;
-            // Units owed then priced nothing; nor can a location hold value with nothing on hand.
-            if (then < 0 || (goods && r.at(2).toDouble() - g.quantity <= 0))
+            const double onHand = r.at(2).toDouble();
+            // Units owed just after that receipt, the goods in, priced nothing.
+            if (r.at(1).toDouble() < 0)
                 sound = false;
-            before += then;
+            if (goods) {
+                here = true;
+                moved = onHand * r.at(3).toDouble() - (onHand - g.quantity) * g.held;
+            }
+            before += r.at(1).toDouble() - (goods ? g.quantity : 0);
         }
         if (!here || !sound || before + g.quantity <= 0)
             continue;
-        const double spread = (before * stamp + g.value) / (before + g.quantity);
+        const double spread = (before * stamp + moved) / (before + g.quantity);
         QList<std::pair<QString, double>> averages;
         for (const QVariantList &r : at.rows()) {
             const bool goods = r.at(0).toString().compare(g.location, Qt::CaseInsensitive) == 0;
             const double units = r.at(1).toDouble(), onHand = r.at(2).toDouble();
-            const double moved =
-                units * spread - (units - (goods ? g.quantity : 0)) * stamp - (goods ? g.value : 0);
-            if (std::abs(moved) < 5e-7)
+            const double share =
+                units * spread - (units - (goods ? g.quantity : 0)) * stamp - (goods ? moved : 0);
+            if (std::abs(share) < 5e-7)
                 continue;
-            const double worth = onHand * r.at(3).toDouble() + moved;
+            const double worth = onHand * r.at(3).toDouble() + share;
             if (onHand == 0 || worth / onHand < -5e-7) {
                 sound = false;
                 break;
@@ -485,9 +492,8 @@ void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &
 {
     if (m.Quantity <= 0 || m.RevaluesAllLocations || !locationsKeepAverageCost(conn))
         return;
-    const std::optional<double> value = foldedValue(Code::PU, m, true);
     const Recordset newest = conn.query(kNewestRevaluation, {{p("item"), m.ItemID}});
-    if (!value || newest.isEOF())
+    if (newest.isEOF())
         return;
     const QDateTime t = dbvalue::toDateTime(newest.value(p("TransDate")));
     if (t < m.TransDate || (t == m.TransDate && newest.integer(p("StockCardID")) < row.stockCardId))
@@ -498,11 +504,14 @@ void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &
         past.dated = Dated::PastAtLocation;
         stampPastRow(conn, Code::PU, m, past, balance);
     }
-    // After the receipt's own fold is stored (the posting stores it last), and the other
-    // restamps of the commit.
+    // After the receipt's own fold is stored (the posting stores it last, so the location
+    // still holds what it held before it), and the other restamps of the commit.
+    const double held = conn.scalar(QStringLiteral("SELECT ") + stockCostSql(p(":loc"), p(":item")),
+                                    {{p("loc"), m.LocationID}, {p("item"), m.ItemID}}, 0.0)
+                            .toDouble();
     conn.beforeCommit(QStringLiteral("StockLedger.SpreadOverLaterReceipt"),
                       QStringList{m.ItemID, m.LocationID, QString::number(m.Quantity, 'g', 17),
-                                  QString::number(*value, 'g', 17)}
+                                  QString::number(held, 'g', 17)}
                           .join(QChar(0x1f)),
                       [](Connection &c, const QVariantList &keys) {
                           c.beforeCommit(QStringLiteral("StockLedger.SpreadOverLaterReceiptLast"),

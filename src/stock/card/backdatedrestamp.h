@@ -50,8 +50,9 @@ void holdAcrossHospital(Connection &conn, const Movement &m);
 void foldOverHospital(Connection &conn, const Movement &m, const Written &row, double balance);
 // Where locations keep their own average, goods received dated before the item's newest receipt
 // under switch 215 were in the hospital's stock that receipt folded into one average: at the
-// commit, its stamp takes them in and every location holds its share of their value, where no
-// location owed units then and each can carry its share. `balance`: the row's.
+// commit, its stamp takes them in and every location holds its share of what they moved the
+// books by, where no location still owed units then and each can carry its share. `balance`: the
+// row's.
 void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &row,
                             double balance);
 // Goods that left the location dated before other rows of its card (`onHand` now) took out what

@@ -2381,10 +2381,12 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     const char *const items[] = {"902", "903", "911"};
     // Seeds for own averages and for one; the others each took a count dated back onto a
     // location it left at 0 or with a value its units could not carry, converted boxes dated
-    // back under one average, or sent (1, 30) or received (55; 120 onto units owed today) goods
-    // dated before a later receipt under switch 215.
+    // back under one average, or sent (1, 30) or received (55; 120 onto units owed today; 142
+    // where that receipt is its location's newest row) goods dated before a later receipt under
+    // switch 215.
     for (const auto [ownSeed, oneSeed] :
-         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}, {55, 55}, {120, 120}})
+         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}, {55, 55}, {120, 120},
+          {142, 142}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
         SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));
@@ -2620,8 +2622,9 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                            .arg(qty)
                            .arg(item, loc, to, when != clock ? ", dated back" : "");
                 // Dated before rows of the source's card, the goods leave at what it held them
-                // at then: its row's stamp by that moment, or what the item's newest receipt
-                // under switch 215 dated after them set every location at; where taking that
+                // at then: the stamp of its row by that moment (or of a newer receipt under
+                // switch 215, which set every location's), or what the item's newest such
+                // receipt dated after them set every location at; where taking that
                 // value out would leave the source no units, or a value of the other sign than
                 // its units, at what it holds them at now.
                 double leaving =
@@ -2631,9 +2634,9 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                                   "COALESCE((SELECT BalanceCost FROM tbInvStockCard WHERE ItemID "
                                   "= :i AND Revalues = 1 AND TransDate > :t ORDER BY TransDate "
                                   "DESC, StockCardID DESC LIMIT 1), (SELECT BalanceCost FROM "
-                                  "tbInvStockCard WHERE ItemID = :i AND LocationID = :l AND "
-                                  "TransDate <= :t ORDER BY TransDate DESC, StockCardID DESC "
-                                  "LIMIT 1)) END"),
+                                  "tbInvStockCard WHERE ItemID = :i AND (LocationID = :l OR "
+                                  "Revalues = 1) AND TransDate <= :t ORDER BY TransDate DESC, "
+                                  "StockCardID DESC LIMIT 1)) END"),
                                 {{"i", QLatin1String(item)},
                                  {"l", QLatin1String(loc)},
                                  {"t", StockLedger::moment(when)}},

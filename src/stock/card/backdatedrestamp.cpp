@@ -405,8 +405,12 @@ void spreadValues(Connection &conn, const QVariantList &keys)
     struct Goods {
         QString item, location;
         double quantity = 0;
-        // What the location held a unit at before the receipt.
+        // What the location held a unit at before the receipt; the later receipt's key and
+        // stamp then (the commit's restamps may have stamped its row with what its own
+        // location holds since).
         double held = 0;
+        qint64 id = 0;
+        double stamp = 0;
     };
     QList<Goods> all;
     for (const QVariant &key : keys) {
@@ -416,21 +420,25 @@ void spreadValues(Connection &conn, const QVariantList &keys)
         });
         if (it == all.end())
             it = all.insert(all.end(),
-                            Goods{parts.value(0), parts.value(1), 0, parts.value(3).toDouble()});
+                            Goods{parts.value(0), parts.value(1), 0, parts.value(3).toDouble(),
+                                  parts.value(4).toLongLong(), parts.value(5).toDouble()});
         it->quantity += parts.value(2).toDouble();
     }
     for (const Goods &g : all) {
         const Params item{{p("item"), g.item}};
         const Recordset newest = conn.query(kNewestRevaluation, item);
-        if (newest.isEOF() || newest.isNull(p("BalanceCost")))
+        if (newest.isEOF() || newest.integer(p("StockCardID")) != g.id)
             continue;
-        const qint64 id = newest.integer(p("StockCardID"));
-        const double stamp = newest.number(p("BalanceCost"));
+        const qint64 id = g.id;
+        const double stamp = g.stamp;
         // Each location's units just after that receipt, its on hand and what it holds a unit
         // at now.
         const Recordset at = conn.query(
             QStringLiteral("SELECT hl.LocationID, COALESCE(%1, 0) AS B, COALESCE(hl.OnHand, 0) AS "
-                           "H, %2 AS A FROM tbInvent hl WHERE hl.ItemID = :item")
+                           "H, %2 AS A, CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard f WHERE "
+                           "f.ItemID = :item AND f.LocationID = hl.LocationID AND f.TransDate >= "
+                           ":t AND (f.TransDate > :t OR f.StockCardID > :id)) THEN 1 ELSE 0 END "
+                           "AS L FROM tbInvent hl WHERE hl.ItemID = :item")
                 .arg(lastBalanceSql(p("hl.LocationID"), p(":t"), p(":id"), true),
                      stockCostSql(p("hl.LocationID"), p(":item"))),
             {{p("item"), g.item}, {p("t"), newest.value(p("TransDate"))}, {p("id"), id}});
@@ -457,6 +465,12 @@ void spreadValues(Connection &conn, const QVariantList &keys)
             const double units = r.at(1).toDouble(), onHand = r.at(2).toDouble();
             const double share =
                 units * spread - (units - (goods ? g.quantity : 0)) * stamp - (goods ? moved : 0);
+            // A location that holds nothing now and has no row after that receipt holds
+            // nothing at its stamp.
+            if (onHand == 0 && std::abs(share) < 5e-7 && r.at(4).toInt() == 0) {
+                averages.append({r.at(0).toString(), spread});
+                continue;
+            }
             if (std::abs(share) < 5e-7)
                 continue;
             const double worth = onHand * r.at(3).toDouble() + share;
@@ -493,7 +507,7 @@ void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &
     if (m.Quantity <= 0 || m.RevaluesAllLocations || !locationsKeepAverageCost(conn))
         return;
     const Recordset newest = conn.query(kNewestRevaluation, {{p("item"), m.ItemID}});
-    if (newest.isEOF())
+    if (newest.isEOF() || newest.isNull(p("BalanceCost")))
         return;
     const QDateTime t = dbvalue::toDateTime(newest.value(p("TransDate")));
     if (t < m.TransDate || (t == m.TransDate && newest.integer(p("StockCardID")) < row.stockCardId))
@@ -511,7 +525,9 @@ void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &
                             .toDouble();
     conn.beforeCommit(QStringLiteral("StockLedger.SpreadOverLaterReceipt"),
                       QStringList{m.ItemID, m.LocationID, QString::number(m.Quantity, 'g', 17),
-                                  QString::number(held, 'g', 17)}
+                                  QString::number(held, 'g', 17),
+                                  QString::number(newest.integer(p("StockCardID"))),
+                                  QString::number(newest.number(p("BalanceCost")), 'g', 17)}
                           .join(QChar(0x1f)),
                       [](Connection &c, const QVariantList &keys) {
                           c.beforeCommit(QStringLiteral("StockLedger.SpreadOverLaterReceiptLast"),

@@ -1011,7 +1011,8 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
     };
     constexpr double kAny = std::numeric_limits<double>::quiet_NaN();
     struct Step {
-        enum { Receipt, Correction, AllLocations, Count, Transfer, Conversion } kind;
+        // Held: stock the location held before its card began.
+        enum { Receipt, Correction, AllLocations, Count, Transfer, Conversion, Held } kind;
         const char *from, *to;
         double quantity, total;
         QDateTime at;
@@ -1178,6 +1179,20 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
           {Step::Receipt, "1", nullptr, 9, 270, on(3), 270 - 3 * (30 - 195.0 / 33)}},
          {{"1", 375.0 / 39}, {"3", 375.0 / 39}, {"4", 375.0 / 39}},
          {"1", kAny, 0, 6 * 375.0 / 39, kAny}},
+        // The room holds 10 at 5.00 from before its card began, the warehouse 10 at 5.00 on the
+        // 1st and 10 for 200.00 on the 10th, the ward 10 for 100.00 on the 12th; 10 for 150.00
+        // into the ward under switch 215 dated the 5th: (50 + 250 + 100 + 150) / 50 = 11.00 at
+        // every location today (+150.00). The room has no row after that receipt, whose row
+        // then says what it holds.
+        {"receipt under switch 215 dated back, a location with no card",
+         true,
+         {{Step::Held, "4", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "1", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "1", nullptr, 10, 200, on(10)},
+          {Step::Receipt, "3", nullptr, 10, 100, on(12)},
+          {Step::AllLocations, "3", nullptr, 10, 150, on(5), 150.00}},
+         {{"1", 11.00}, {"3", 11.00}, {"4", 11.00}},
+         {"3", 250.00, 0, 220.00, -30.00}},
         // The room's box at 200.00 becomes 100 pieces at 2.00 dated the 3rd, where the room's
         // 10 pieces at 1.50 less 15 sent on the 6th owe 5: they settle at 2.00 (-2.50), and the
         // room holds its 95 at 2.00 (190.00).
@@ -1222,6 +1237,11 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
             }
             case Step::Transfer:
                 ASSERT_NE(transfer(step.from, step.to, "912", step.quantity, step.at), 0);
+                break;
+            case Step::Held:
+                held(step.from, "912", step.quantity, step.total / step.quantity);
+                conn().execute(s("UPDATE tbInvMaster SET AverageCost = :a WHERE ItemID = '912'"),
+                               {{"a", step.total / step.quantity}});
                 break;
             case Step::Conversion: {
                 // The box comes in on the 1st, and is converted on the step's date.
@@ -2383,10 +2403,10 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     // location it left at 0 or with a value its units could not carry, converted boxes dated
     // back under one average, or sent (1, 30) or received (55; 120 onto units owed today; 142
     // where that receipt is its location's newest row) goods dated before a later receipt under
-    // switch 215.
+    // switch 215, or sent them to a location holding stock from before its card began (304).
     for (const auto [ownSeed, oneSeed] :
          {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}, {55, 55}, {120, 120},
-          {142, 142}})
+          {142, 142}, {304, 304}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
         SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));

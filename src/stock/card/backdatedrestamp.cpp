@@ -272,9 +272,10 @@ void stampNewestRows(Connection &conn, const QVariantList &keys)
                                  .arg(QString(newest).arg(p(" AND n.LocationID = hl.LocationID")))
                            : QString(newest).arg(own ? p(" AND n.LocationID = :loc") : QString())),
             {{p("item"), parts.value(0)}, {p("loc"), parts.value(1)}});
-        // A location whose rows all came before the item's newest such receipt holds the item at
-        // what that receipt's row says: it is that location's newest row too, and takes what the
-        // location holds now (every location the receipt set holds the same).
+        // A location whose rows all came before the item's newest such receipt (or that holds
+        // stock from before its card began) holds the item at what that receipt's row says: it
+        // is that location's newest row too, and takes what the location holds now (every
+        // location the receipt set holds the same).
         if (every)
             conn.execute(
                 QStringLiteral(
@@ -286,8 +287,9 @@ void stampNewestRows(Connection &conn, const QVariantList &keys)
                     "tbInvent hl WHERE %2 ORDER BY hl.LocationID LIMIT 1)")
                     .arg(stockCostSql(p("hl.LocationID"), p(":item")),
                          p("hl.ItemID = :item AND hl.LocationID <> tbInvStockCard.LocationID AND "
-                           "EXISTS (SELECT 1 FROM tbInvStockCard o WHERE o.ItemID = :item AND "
-                           "o.LocationID = hl.LocationID) AND NOT EXISTS (SELECT 1 FROM "
+                           "(COALESCE(hl.OnHand, 0) <> 0 OR EXISTS (SELECT 1 FROM tbInvStockCard "
+                           "o WHERE o.ItemID = :item AND o.LocationID = hl.LocationID)) AND NOT "
+                           "EXISTS (SELECT 1 FROM "
                            "tbInvStockCard l WHERE l.ItemID = :item AND l.LocationID = "
                            "hl.LocationID AND (l.TransDate > tbInvStockCard.TransDate OR "
                            "(l.TransDate = tbInvStockCard.TransDate AND l.StockCardID > "

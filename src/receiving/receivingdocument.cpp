@@ -1027,7 +1027,12 @@ ReceivingPostResult postReceiving(Connection &conn, qint64 recordNumber,
         conn.execute(s("UPDATE tbInvRRDetails SET ListCost = NetCost WHERE RecordNumber = :r AND "
                        "ListCost > NetCost AND VAT > 0 AND VatInclusive = 'Y'"),
                      key);
-    tx.commit();
+    // The ledger's checks at the commit may refuse the posting; the transaction then rolls back.
+    try {
+        tx.commit();
+    } catch (const Refusal &refused) {
+        return refuse(refused.text());
+    }
     return ReceivingPostResult::Posted;
 }
 

@@ -4,6 +4,7 @@
 #include "kits/kitsfixture.h"
 #include "platform/base/apperror.h"
 #include "platform/base/clock.h"
+#include "platform/base/refusal.h"
 #include "platform/db/schemarunner.h"
 #include "receiving/procedures.h"
 #include "receiving/receivingdocument.h"
@@ -302,7 +303,6 @@ protected:
                        {{"d", rrDecimals >= 0 ? 1 : 0}, {"p", std::max(rrDecimals, 0)}});
         ReceivingPostSettings st;
         st.EmployeeCode = s("E2");
-        QString refusal;
         const ReceivingPostResult done = postReceiving(conn(), r, st, &refusal);
         return done == ReceivingPostResult::Posted ? r : 0;
     }
@@ -336,7 +336,6 @@ protected:
             {{"r", r}, {"i", QLatin1String(item)}, {"q", (corrects ? -1 : 1) * quantity}});
         ReceivingPostSettings st;
         st.EmployeeCode = s("E2");
-        QString refusal;
         return postReceiving(conn(), r, st, &refusal) == ReceivingPostResult::Posted ? r : 0;
     }
     // A transfer of `quantity` of the item, saved and posted; its record number, 0 when refused.
@@ -368,8 +367,13 @@ protected:
             return postTransfer(conn(), r, posting).result == PostResult::Posted ? r : 0;
         } catch (const Transfers::TransferStockError &) {
             return 0;
+        } catch (const Refusal &refused) {
+            refusal = refused.text();
+            return 0;
         }
     }
+    // What the last posting refused was refused for, where the ledger refused it.
+    QString refusal;
     // The receiving setting that rounds costs to that many decimals; below 0, off.
     int rrDecimals = -1;
     // The receipts' switches, and their lines' gross over their net (a discount below 1).
@@ -1302,6 +1306,86 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
             expect("RevaluedValue", k.march.revalued);
         }
         EXPECT_TRUE(found);
+    }
+}
+
+// Own averages: a location with no row after the item's newest receipt under switch 215 holds
+// the item at what that receipt set. Goods dated before it that would leave such a location
+// holding anything else are refused, and nothing of them is written; dated that receipt's day
+// or later, they post.
+TEST_F(StockValueTest, GoodsThatALaterSwitch215ReceiptCannotTakeInAreRefused)
+{
+    const auto on = [](int day, int hour = 8) {
+        return QDateTime(QDate(2026, 3, day), QTime(hour, 0));
+    };
+    const struct {
+        const char *what;
+        // What stands before, and the goods dated the 3rd.
+        std::function<void()> before;
+        std::function<qint64(const QDateTime &)> goods;
+        // What they move the books by, dated the receipt's day.
+        double books;
+    } cases[] = {
+        // The warehouse's 10 at 5.00 less 13 sent on the 2nd owe 3 just after the ward's 10
+        // for 80.00 under switch 215 on the 5th (6.00 everywhere, the 3 owed included): 10 for
+        // 200.00 at the ward dated the 3rd cannot join that receipt's average while units were
+        // owed then, and alone they would hold the ward at 14.00 while its row says 6.00.
+        {"receipt, a location owing units just after that receipt",
+         [&] {
+             ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1)), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 50, 0, on(1, 9)), 0);
+             ASSERT_NE(transfer("1", "4", "912", 13, on(2)), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 80, 0, on(5), true), 0);
+         },
+         [&](const QDateTime &at) { return receive("3", "912", 10, 1, 200, 0, at); },
+         200.00},
+        // The warehouse's and the ward's 10 at 5.00 each; 10 for 80.00 into the ward under
+        // switch 215 on the 5th: 6.00 everywhere; the ward sends its 20 to the room on the 6th.
+        // 10 for 200.00 at the warehouse dated the 3rd would have the ward's share of them
+        // carried by none of its units.
+        {"receipt, a location that held that receipt's units holding none today",
+         [&] {
+             ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1)), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 50, 0, on(1, 9)), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 80, 0, on(5), true), 0);
+             ASSERT_NE(transfer("3", "4", "912", 20, on(6)), 0);
+         },
+         [&](const QDateTime &at) { return receive("1", "912", 10, 1, 200, 0, at); },
+         200.00},
+        // The same 6.00 everywhere from the room's receipt on the 5th; the ward takes 10 at
+        // 10.00 on the 6th (20 at 8.00). All 20 sent to the warehouse dated the 3rd cannot
+        // leave at 6.00 (their 40.00 left over on no units): they leave at 8.00, which would
+        // hold the warehouse, whose row is that receipt's, at 7.333333.
+        {"transfer, its source unable to give up the goods at that receipt's average",
+         [&] {
+             ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1)), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 50, 0, on(1, 9)), 0);
+             ASSERT_NE(receive("4", "912", 10, 1, 80, 0, on(5), true), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 100, 0, on(6)), 0);
+         },
+         [&](const QDateTime &at) { return transfer("3", "1", "912", 20, at); },
+         0.00},
+    };
+    for (const auto &k : cases) {
+        SCOPED_TRACE(k.what);
+        reset(true);
+        k.before();
+        if (HasFatalFailure())
+            return;
+        const double before = books();
+        const auto rows = [&] {
+            return conn().scalar(s("SELECT COUNT(*) FROM tbInvStockCard")).toInt();
+        };
+        const int written = rows();
+        refusal.clear();
+        EXPECT_EQ(k.goods(on(3)), 0);
+        EXPECT_TRUE(refusal.contains(s("under switch 215"))) << refusal.toStdString();
+        EXPECT_NEAR(books(), before, 0.005);
+        EXPECT_EQ(rows(), written);
+        refusal.clear();
+        EXPECT_NE(k.goods(on(5, 9)), 0) << refusal.toStdString();
+        EXPECT_NEAR(books() - before, k.books, 0.005);
+        EXPECT_EQ(masterApart({s("912")}), "");
     }
 }
 
@@ -2469,9 +2553,20 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
             const qint64 minutes = after.isValid() ? after.secsTo(clock) / 60 : 0;
             return minutes < 2 ? clock : after.addSecs(60 * pick(1, int(minutes) - 1) + 30);
         };
+        // The ledger refuses goods dated back only before a later receipt under switch 215
+        // whose average a location they reach could no longer be held at.
+        const auto refusedBeforeRevaluation = [&](const char *item, const QDateTime &when) {
+            return !refusal.isEmpty() &&
+                   conn()
+                           .scalar(s("SELECT COUNT(*) FROM tbInvStockCard WHERE ItemID = :i AND "
+                                     "Revalues = 1 AND TransDate > :t"),
+                                   {{"i", QLatin1String(item)}, {"t", StockLedger::moment(when)}})
+                           .toInt() > 0;
+        };
         int moved = 0;
         for (int step = 0; step < 150; ++step) {
             clock = clock.addSecs(60);
+            refusal.clear();
             const char *loc = locations[pick(0, 2)];
             const char *item = items[pick(0, 2)];
             // Half the steps work on stock below zero where there is some.
@@ -2529,6 +2624,8 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                                        total / pieces);
                     for (const auto &[l, was] : owing)
                         expected += std::min(onHandAt(l, item), 0.0) * (heldAt(l, item) - was);
+                } else {
+                    EXPECT_TRUE(refusedBeforeRevaluation(item, when)) << refusal.toStdString();
                 }
                 rrDecimals = -1;
                 break;
@@ -2670,6 +2767,8 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                     transfers << std::pair{r, item};
                     if (isCanConvert)
                         expected = settled(target, leaving);
+                } else {
+                    EXPECT_TRUE(refusedBeforeRevaluation(item, when)) << refusal.toStdString();
                 }
                 break;
             }

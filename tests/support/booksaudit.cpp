@@ -850,12 +850,17 @@ private:
                 continue;
             const QString loc = key(r.at(1));
             const auto now = item->now.find(loc);
-            if (now == item->now.end() || !known(r.at(2)))
+            if (now == item->now.end())
                 continue;
-            qint64 id = r.at(2).toLongLong();
+            // A location with no card of its own reads what it holds from the item's newest
+            // switch-215 receipt, where there is one and it holds stock from before its card.
+            if (!known(r.at(2)) &&
+                !(ownNow && known(r.at(3)) && now->second.onHand != 0))
+                continue;
+            qint64 id = known(r.at(2)) ? r.at(2).toLongLong() : r.at(3).toLongLong();
             if (!ownNow)
                 id = r.at(4).toLongLong();
-            else if (known(r.at(3))) {
+            else if (known(r.at(3)) && known(r.at(2))) {
                 const qint64 rev = r.at(3).toLongLong();
                 const Stamp &a = stamps[id], &b = stamps[rev];
                 if (b.at > a.at || (b.at == a.at && rev > id))

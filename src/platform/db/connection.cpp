@@ -642,9 +642,9 @@ void Connection::CommitTrans()
                                      "be rolled back."));
     if (m_depth == 1) {
         // A task may gather work for another; each runs once.
-        while (!m_beforeCommit.empty()) {
+        while (!m_beforeCommit.empty() || !m_beforeCommitLast.empty()) {
             std::vector<CommitWork> work;
-            work.swap(m_beforeCommit);
+            work.swap(m_beforeCommit.empty() ? m_beforeCommitLast : m_beforeCommit);
             for (const CommitWork &w : work)
                 w.task(*this, w.values);
         }
@@ -680,6 +680,7 @@ void Connection::RollbackTrans()
         m_spoiltDepth = 0;
     if (m_depth == 0) {
         m_beforeCommit.clear();
+        m_beforeCommitLast.clear();
         execute(QStringLiteral("ROLLBACK"));
         freeRetiredStatements();
     } else {
@@ -694,26 +695,42 @@ void Connection::spoilTrans() noexcept
         m_spoiltDepth = m_depth;
 }
 
-void Connection::beforeCommit(const QString &key, const QVariant &value,
-                              const std::function<void(Connection &, const QVariantList &)> &task)
+void Connection::gather(std::vector<CommitWork> &work, const QString &key, const QVariant &value,
+                        const std::function<void(Connection &, const QVariantList &)> &task)
 {
-    if (m_depth == 0) {
-        task(*this, {value});
-        return;
-    }
-    for (CommitWork &w : m_beforeCommit) {
+    for (CommitWork &w : work) {
         if (w.key == key) {
             w.values << value;
             return;
         }
     }
-    m_beforeCommit.push_back({key, {value}, task});
+    work.push_back({key, {value}, task});
+}
+
+void Connection::beforeCommit(const QString &key, const QVariant &value,
+                              const std::function<void(Connection &, const QVariantList &)> &task)
+{
+    if (m_depth == 0)
+        task(*this, {value});
+    else
+        gather(m_beforeCommit, key, value, task);
+}
+
+void Connection::beforeCommitLast(
+    const QString &key, const QVariant &value,
+    const std::function<void(Connection &, const QVariantList &)> &task)
+{
+    if (m_depth == 0)
+        task(*this, {value});
+    else
+        gather(m_beforeCommitLast, key, value, task);
 }
 
 void Connection::rollbackAll()
 {
     forgetSchema();
     m_beforeCommit.clear();
+    m_beforeCommitLast.clear();
     m_spoiltDepth = 0;
     if (m_depth > 0) {
         m_depth = 0;

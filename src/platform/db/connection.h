@@ -117,6 +117,10 @@ public:
     // them; outside a transaction the task runs at once. A task that throws fails the commit.
     void beforeCommit(const QString &key, const QVariant &value,
                       const std::function<void(Connection &, const QVariantList &)> &task);
+    // The same, run once every beforeCommit task (those they gather included) has run: a check
+    // of what the transaction leaves, which may refuse it by throwing.
+    void beforeCommitLast(const QString &key, const QVariant &value,
+                          const std::function<void(Connection &, const QVariantList &)> &task);
 
     // Runs a query and takes a static snapshot of its rows. Throws DbError.
     Recordset query(const QString &sql, const Params &params = {});
@@ -241,8 +245,11 @@ private:
         QVariantList values;
         std::function<void(Connection &, const QVariantList &)> task;
     };
+    static void gather(std::vector<CommitWork> &work, const QString &key, const QVariant &value,
+                       const std::function<void(Connection &, const QVariantList &)> &task);
     // In the order their keys were first added.
     std::vector<CommitWork> m_beforeCommit;
+    std::vector<CommitWork> m_beforeCommitLast;
     qint64 m_statementsRun = 0;
     static constexpr int kDefaultCommandTimeout = 120;
     int m_timeoutSeconds = kDefaultCommandTimeout;

@@ -1,5 +1,7 @@
 #include "stock/card/backdatedrestamp.h"
 
+#include "platform/base/refusal.h"
+#include "platform/controls/regional.h"
 #include "platform/db/connection.h"
 #include "platform/db/recordset.h"
 
@@ -392,8 +394,9 @@ namespace
 
 // The newest receipt under switch 215 of the item :item, as "its key, moment and stamp".
 const QString kNewestRevaluation =
-    QStringLiteral("SELECT StockCardID, TransDate, BalanceCost FROM tbInvStockCard WHERE ItemID = "
-                   ":item AND Revalues = 1 ORDER BY TransDate DESC, StockCardID DESC LIMIT 1");
+    QStringLiteral("SELECT StockCardID, TransDate, BalanceCost, RefNum FROM tbInvStockCard WHERE "
+                   "ItemID = :item AND Revalues = 1 ORDER BY TransDate DESC, StockCardID DESC "
+                   "LIMIT 1");
 
 // spreadOverLaterReceipt's work at the commit, once the receipt's own fold is stored, for each
 // item and location: the goods (q units) are in the units H held just after the item's newest
@@ -433,10 +436,12 @@ void spreadValues(Connection &conn, const QVariantList &keys)
             continue;
         const qint64 id = g.id;
         const double stamp = g.stamp;
-        // Each location's units just after that receipt, its on hand and what it holds a unit
-        // at now.
+        // Each location's units just after that receipt (a location with no card holds its
+        // stock from before the card began), its on hand and what it holds a unit at now.
         const Recordset at = conn.query(
-            QStringLiteral("SELECT hl.LocationID, COALESCE(%1, 0) AS B, COALESCE(hl.OnHand, 0) AS "
+            QStringLiteral("SELECT hl.LocationID, COALESCE(%1, CASE WHEN NOT EXISTS (SELECT 1 "
+                           "FROM tbInvStockCard o WHERE o.ItemID = :item AND o.LocationID = "
+                           "hl.LocationID) THEN hl.OnHand END, 0) AS B, COALESCE(hl.OnHand, 0) AS "
                            "H, %2 AS A, CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard f WHERE "
                            "f.ItemID = :item AND f.LocationID = hl.LocationID AND f.TransDate >= "
                            ":t AND (f.TransDate > :t OR f.StockCardID > :id)) THEN 1 ELSE 0 END "
@@ -503,6 +508,65 @@ void spreadValues(Connection &conn, const QVariantList &keys)
 }
 
 } // namespace
+
+namespace
+{
+
+// heldAsLaterReceiptSays's check at the commit, once every restamp and spread is done: every
+// location that reads what it holds from the item's newest receipt under switch 215 holds it at
+// that, where a movement was dated before the receipt.
+void checkHeldAsLaterReceiptSays(Connection &conn, const QVariantList &keys)
+{
+    if (!locationsKeepAverageCost(conn))
+        return;
+    // Each item once, from the earliest moment a movement of it was dated.
+    QList<std::pair<QString, QDateTime>> earliest;
+    for (const QVariant &key : keys) {
+        const QVariantList parts = key.toList();
+        const QString item = parts.at(0).toString();
+        const QDateTime t = parts.at(1).toDateTime();
+        auto it = std::find_if(earliest.begin(), earliest.end(), [&](const auto &e) {
+            return e.first.compare(item, Qt::CaseInsensitive) == 0;
+        });
+        if (it == earliest.end())
+            earliest.append({item, t});
+        else if (t < it->second)
+            it->second = t;
+    }
+    for (const auto &[item, t] : earliest) {
+        const Recordset at = conn.query(
+            QStringLiteral("SELECT r.RefNum, r.TransDate, hl.LocationID FROM (%1) r JOIN tbInvent "
+                           "hl ON hl.ItemID = :item WHERE r.TransDate > :t AND "
+                           "COALESCE(hl.OnHand, 0) <> 0 AND ABS(%2 - r.BalanceCost) > 0.0000005 "
+                           "* CASE WHEN ABS(r.BalanceCost) > 1 THEN ABS(r.BalanceCost) ELSE 1 END "
+                           "AND NOT EXISTS (SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = :item "
+                           "AND l.LocationID = hl.LocationID AND (l.TransDate > r.TransDate OR "
+                           "(l.TransDate = r.TransDate AND l.StockCardID > r.StockCardID))) ORDER "
+                           "BY hl.LocationID LIMIT 1")
+                .arg(kNewestRevaluation, stockCostSql(p("hl.LocationID"), p(":item"))),
+            {{p("item"), item}, {p("t"), t}});
+        if (at.isEOF())
+            continue;
+        const QString location = at.text(p("LocationID")).trimmed();
+        const QString day = Regional::shortDate(at.dateTime(p("TransDate")).date());
+        throw Refusal(QStringLiteral("Item %1 cannot be posted dated before the receipt %2 of %3: "
+                                     "that receipt set every location's average of the item "
+                                     "under switch 215, and location %4 would no longer hold the "
+                                     "item at it. Date the document %3 or later.")
+                          .arg(item, at.text(p("RefNum")).trimmed(), day, location));
+    }
+}
+
+} // namespace
+
+void heldAsLaterReceiptSays(Connection &conn, const Movement &m, const Written &row)
+{
+    if (!row.laterAnywhere || row.stockCardId == 0)
+        return;
+    conn.beforeCommitLast(QStringLiteral("StockLedger.HeldAsLaterReceiptSays"),
+                          QVariant(QVariantList{m.ItemID, m.TransDate}),
+                          checkHeldAsLaterReceiptSays);
+}
 
 void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &row, double balance)
 {

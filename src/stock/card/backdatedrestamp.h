@@ -55,6 +55,12 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
 // row's.
 void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &row,
                             double balance);
+// Where locations keep their own average, a location whose card has no row after the item's
+// newest receipt under switch 215 holds the item at what that receipt's row says. A movement
+// dated before that receipt that would leave any such location holding anything else (goods
+// that cannot be taken into the receipt's average, or that arrive at another figure) is refused
+// at the commit with a Refusal, and nothing of its transaction is written.
+void heldAsLaterReceiptSays(Connection &conn, const Movement &m, const Written &row);
 // Goods that left the location dated before other rows of its card (`onHand` now) took out what
 // it held them at then: its average moves so.
 void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand);

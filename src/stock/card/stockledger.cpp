@@ -660,6 +660,7 @@ Posted post(Connection &conn, Code code, const Movement &movement)
                 keepCardlessCount(conn, m, s, place ? &*place : nullptr);
             if (row.dated != Dated::Present)
                 countedBefore(conn, m, row, out.OnHand - s.onHand);
+            heldAsLaterReceiptSays(conn, m, row);
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
@@ -755,6 +756,7 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         }
         if (code == Code::PU && row.laterAnywhere && !counted && !isAdsRow(m.isAds))
             spreadOverLaterReceipt(conn, m, row, out.Balance);
+        heldAsLaterReceiptSays(conn, m, row);
     }
     if (own)
         own->commit();

@@ -1183,6 +1183,20 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
           {Step::Receipt, "1", nullptr, 9, 270, on(3), 270 - 3 * (30 - 195.0 / 33)}},
          {{"1", 375.0 / 39}, {"3", 375.0 / 39}, {"4", 375.0 / 39}},
          {"1", kAny, 0, 6 * 375.0 / 39, kAny}},
+        // The warehouse holds 10 at 5.00 and 10 more on the 4th, the ward 10 at 5.00; 10 for
+        // 80.00 into the ward under switch 215 on the 5th: 230 / 40 = 5.75 everywhere. A count
+        // of 12 at the warehouse dated the 3rd finds 2 more of the units that receipt folded:
+        // they come at its 5.75 (+11.50), not at the 5.00 held on the 3rd, and the warehouse
+        // keeps the 5.75 its row says.
+        {"count dated before a later receipt under switch 215",
+         true,
+         {{Step::Receipt, "1", nullptr, 10, 50, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 50, on(1, 9)},
+          {Step::Receipt, "1", nullptr, 10, 50, on(4)},
+          {Step::AllLocations, "3", nullptr, 10, 80, on(5), 80.00},
+          {Step::Count, "1", nullptr, 12, 0, on(3), 11.50}},
+         {{"1", 5.75}, {"3", 5.75}},
+         {"1", 100.00, kAny, 126.50, kAny}},
         // The room holds 10 at 5.00 from before its card began, the warehouse 10 at 5.00 on the
         // 1st and 10 for 200.00 on the 10th, the ward 10 for 100.00 on the 12th; 10 for 150.00
         // into the ward under switch 215 dated the 5th: (50 + 250 + 100 + 150) / 50 = 11.00 at

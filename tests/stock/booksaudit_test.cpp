@@ -346,6 +346,40 @@ TEST_F(BooksAuditTest, EveryWrongWriteFailsAndTheRightOnePasses)
              t.stock("02", 24, 9);
          },
          "takes goods out of"},
+        // Own averages: the store holds 10 at 5.00 from 1 March and 10 more at 5.00 from 4
+        // March, the ward 10 at 5.00; 10 for 80.00 under switch 215 into the ward on 5 March:
+        // (100 + 50 + 80) / 40 = 5.75 everywhere. The store counted 12 dated 3 March finds 2
+        // of the units that receipt folded: they come at its 5.75 (+11.50), and the store keeps
+        // 5.75. Taking them at the 5.00 held on the 3rd leaves it 22 at 5.681818.
+        {"a count dated before a later receipt under switch 215 at its date's cost",
+         [](BooksAuditTest &t) {
+             t.settings(true, true);
+             t.hold("01", 10, 5);
+             t.hold("02", 10, 5);
+             t.card({"01", "PU", 10, 20, 5, 5, 50, false, false,
+                     QDateTime(QDate(2026, 3, 4), QTime(9, 0))});
+             t.card({"02", "PU", 10, 20, 8, 5.75, 80, true, false,
+                     QDateTime(QDate(2026, 3, 5), QTime(9, 0))});
+             t.stock("01", 20, 5.75);
+             t.stock("02", 20, 5.75);
+             t.master(5.75);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "AD", 12, 12, 5, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 22 WHERE RefNum = 'DOC-1' AND "
+                             "SummaryCode = 'PU' AND LocationID = '01'"));
+             t.stock("01", 22, 125.0 / 22);
+             t.master(240.0 / 42);
+         },
+         [](BooksAuditTest &t) {
+             t.card({"01", "AD", 12, 12, 5.75, 5, {}, false, false,
+                     QDateTime(QDate(2026, 3, 3), QTime(9, 0))});
+             t.c().execute(s("UPDATE tbInvStockCard SET Balance = 22 WHERE RefNum = 'DOC-1' AND "
+                             "SummaryCode = 'PU' AND LocationID = '01'"));
+             t.stock("01", 22, 5.75);
+         },
+         "its value moved"},
         // Own averages: the ward's 10 at 8.00 were counted 33 on 3 March; 4 of the store's 20
         // at 5.00 sent dated the 2nd fold there at their date: 100 / 14 = 7.142857, which the
         // count after them keeps (33 x 7.142857 = 235.71 where it held 264.00): its 19 found

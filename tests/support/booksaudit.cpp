@@ -216,8 +216,8 @@ struct Row {
     // location (of the item, under one average) are dated after it.
     QVariant heldBefore;
     bool datedBack = false;
-    // Goods leaving, where locations keep their own average: the stamp of the item's newest
-    // receipt under switch 215 dated after them, which set every location's unit.
+    // Goods leaving and counts, where locations keep their own average: the stamp of the
+    // item's newest receipt under switch 215 dated after them, which set every location's unit.
     QVariant revaluedAfter;
     // A count row the card held before the transaction follows it at its location.
     bool countAfter = false;
@@ -625,7 +625,7 @@ private:
                     "c.StockCardID")
                       .arg(t, heldBefore,
                            ownNow ? s(" AND x.LocationID = c.LocationID") : QString(),
-                           ownNow ? s("CASE WHEN c.SummaryCode = 'WD' THEN (SELECT "
+                           ownNow ? s("CASE WHEN c.SummaryCode IN ('WD', 'AD') THEN (SELECT "
                                       "v.BalanceCost FROM tbInvStockCard v WHERE v.ItemID "
                                       "= c.ItemID AND v.Revalues = 1 AND v.TransDate > "
                                       "c.TransDate ORDER BY v.TransDate DESC, "
@@ -1091,6 +1091,10 @@ private:
                 const Row &c = *lastCount.value(r.location, &r);
                 const double today = own ? h.cost : master;
                 double at = c.datedBack && known(c.stamp) ? c.stamp.toDouble() : today;
+                // A receipt under switch 215 dated after it folded every location's stock: what
+                // was held on its date no longer counts, and it takes that receipt's figure.
+                if (own && c.datedBack && known(c.revaluedAfter))
+                    at = c.revaluedAfter.toDouble();
                 // Where its date's cost would leave no units to carry the difference, or a
                 // value of the other sign than the units, the count takes it at what is held
                 // today, and its row's cost says so. Its rows change on hand as one.

@@ -668,9 +668,10 @@ void leftBefore(Connection &conn, const Movement &m, qint64 id, double onHand)
 }
 
 // A count dated before other rows changed the stock at what the location held a unit at on its
-// date (its row's stamp), not at today's average: what on hand gained or lost by it, `change`,
-// is valued so (the location's average, or with one average the master's, moves to hold it),
-// and the rows after it fold again over the balances it set.
+// date (its row's stamp; before a later receipt under switch 215, that receipt's), not at
+// today's average: what on hand gained or lost by it, `change`, is valued so (the location's
+// average, or with one average the master's, moves to hold it), and the rows after it fold
+// again over the balances it set.
 void countedBefore(Connection &conn, const Movement &m, const Written &row, double change)
 {
     const bool atLocation = row.dated == Dated::PastAtLocation;
@@ -679,8 +680,17 @@ void countedBefore(Connection &conn, const Movement &m, const Written &row, doub
                             {p("loc"), m.LocationID},
                             {p("id"), row.stockCardId},
                             {p("d"), change}};
+        // At its location, where a receipt under switch 215 dated after it folded every
+        // location's stock into one average, what was held on its date no longer counts: its
+        // difference is taken at that receipt's stamp, as goods moved then are.
         const QString then =
-            p("(SELECT c.BalanceCost FROM tbInvStockCard c WHERE c.StockCardID = :id)");
+            atLocation
+                ? p("COALESCE((SELECT rv.BalanceCost FROM tbInvStockCard c JOIN tbInvStockCard "
+                    "rv ON rv.ItemID = c.ItemID AND rv.Revalues = 1 AND rv.TransDate > "
+                    "c.TransDate WHERE c.StockCardID = :id ORDER BY rv.TransDate DESC, "
+                    "rv.StockCardID DESC LIMIT 1), (SELECT c.BalanceCost FROM tbInvStockCard c "
+                    "WHERE c.StockCardID = :id))")
+                : p("(SELECT c.BalanceCost FROM tbInvStockCard c WHERE c.StockCardID = :id)");
         // What is held now, less the change at today's average, plus it at the count's.
         const auto valued = [&](const QString &held) {
             return QStringLiteral("((%1 - CAST(:d AS NUMERIC)) * AverageCost + CAST(:d AS NUMERIC) "
@@ -704,6 +714,11 @@ void countedBefore(Connection &conn, const Movement &m, const Written &row, doub
                 values);
         };
         if (atLocation) {
+            // Its row's cost says what its difference was taken at.
+            conn.execute(QStringLiteral("UPDATE tbInvStockCard SET AverageCost = %1 WHERE "
+                                        "StockCardID = :id AND AverageCost IS DISTINCT FROM %1")
+                             .arg(then),
+                         values);
             today(p("tbInvent"), p("i.LocationID = :loc AND i.ItemID = :item"), p("i.OnHand"));
             conn.execute(QStringLiteral("UPDATE tbInvent SET RowVersion = RowVersion + 1, "
                                         "AverageCost = CASE WHEN %1 < 0 THEN 0 ELSE %1 END WHERE "

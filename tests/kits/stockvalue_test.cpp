@@ -27,6 +27,7 @@
 #include <limits>
 #include <optional>
 #include <random>
+#include <tuple>
 #include <utility>
 
 namespace
@@ -2502,9 +2503,11 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
     // back under one average, or sent (1, 30) or received (55; 120 onto units owed today; 142
     // where that receipt is its location's newest row) goods dated before a later receipt under
     // switch 215, or sent them to a location holding stock from before its card began (304).
-    for (const auto [ownSeed, oneSeed] :
-         {std::pair{20261, 20262}, {1, 1}, {3, 3}, {7, 7}, {26, 26}, {30, 30}, {55, 55}, {120, 120},
-          {142, 142}, {304, 304}})
+    // The last two date counts back too, before a later receipt under switch 215 among them.
+    for (const auto [ownSeed, oneSeed, countsBack] :
+         {std::tuple{20261, 20262, false}, {1, 1, false}, {3, 3, false}, {7, 7, false},
+          {26, 26, false}, {30, 30, false}, {55, 55, false}, {120, 120, false}, {142, 142, false},
+          {304, 304, false}, {6, 6, true}, {29, 29, true}})
     for (const bool isCanConvert : {true, false}) {
         SCOPED_TRACE(isCanConvert ? "IsCanConvert" : "one average");
         SCOPED_TRACE(testing::Message() << "seed " << (isCanConvert ? ownSeed : oneSeed));
@@ -2700,19 +2703,36 @@ TEST_F(StockValueTest, EveryStepOfARandomSequenceKeepsTheBooks)
                 count.LocationID = QLatin1String(loc);
                 count.ItemID = QLatin1String(item);
                 count.TransNum = s("C-%1").arg(step);
-                count.TransDate = clock;
                 if (heldBefore == 0)
                     continue;
+                const QDateTime when = countsBack ? datedBack(item, {loc}) : clock;
+                count.TransDate = when;
                 // Moves dated after the count (an assembly or a reversal, at the server's
                 // clock) stay on top of it.
                 const double at = StockLedger::balanceBefore(conn(), QLatin1String(item),
-                                                             QLatin1String(loc), clock);
+                                                             QLatin1String(loc), when);
                 count.ManualCount = std::max(0.0, at + pick(-5, 5));
                 count.UserID = s("E2");
-                what = s("count of %1 at %2").arg(QLatin1String(item), QLatin1String(loc));
-                // Its difference at what the location held a unit at on its date.
+                what = s("count of %1 at %2%3")
+                           .arg(QLatin1String(item), QLatin1String(loc),
+                                when != clock ? s(", dated back") : QString());
+                // Its difference at what the location held a unit at on its date (where a
+                // later receipt under switch 215 folded every location's stock, at what that
+                // receipt set).
                 const double then =
-                    StockLedger::heldCost(conn(), QLatin1String(item), QLatin1String(loc), clock);
+                    conn()
+                        .scalar(s("SELECT BalanceCost FROM tbInvStockCard WHERE ItemID = :i AND "
+                                  "Revalues = 1 AND TransDate > :t AND :own = 1 AND EXISTS "
+                                  "(SELECT 1 FROM tbInvStockCard l WHERE l.ItemID = :i AND "
+                                  "l.LocationID = :l AND l.TransDate > :t) ORDER BY TransDate "
+                                  "DESC, StockCardID DESC LIMIT 1"),
+                                {{"i", QLatin1String(item)},
+                                 {"l", QLatin1String(loc)},
+                                 {"t", StockLedger::moment(when)},
+                                 {"own", isCanConvert ? 1 : 0}},
+                                StockLedger::heldCost(conn(), QLatin1String(item),
+                                                      QLatin1String(loc), when))
+                        .toDouble();
                 // Unless that leaves no units to carry it, or a value of the other sign than
                 // the units: then at what is held today.
                 const auto [units, today] = owed(loc, item);

@@ -1342,9 +1342,10 @@ TEST_F(StockValueTest, GoodsThatALaterSwitch215ReceiptCannotTakeInAreRefused)
         double books;
     } cases[] = {
         // The warehouse's 10 at 5.00 less 13 sent on the 2nd owe 3 just after the ward's 10
-        // for 80.00 under switch 215 on the 5th (6.00 everywhere, the 3 owed included): 10 for
-        // 200.00 at the ward dated the 3rd cannot join that receipt's average while units were
-        // owed then, and alone they would hold the ward at 14.00 while its row says 6.00.
+        // for 80.00 under switch 215 on the 5th (195 / 33 = 5.909091 everywhere, the 3 owed
+        // included): 10 for 200.00 at the ward dated the 3rd cannot join that receipt's average
+        // while units were owed then, and alone they would hold the ward at 10.606061 while its
+        // row says 5.909091.
         {"receipt, a location owing units just after that receipt",
          [&] {
              ASSERT_NE(receive("1", "912", 10, 1, 50, 0, on(1)), 0);

@@ -1381,6 +1381,35 @@ TEST_F(StockValueTest, GoodsThatALaterSwitch215ReceiptCannotTakeInAreRefused)
          },
          [&](const QDateTime &at) { return transfer("3", "1", "912", 20, at); },
          0.00},
+        // The room's and the ward's 10 pieces at 1.50; 10 for 20.00 into the ward under switch
+        // 215 on the 5th: 1.666667 everywhere. The room's box at 200.00 made 100 pieces dated
+        // the 3rd would hold the room, whose row is that receipt's, at 1.969697; pieces made of
+        // another item are not spread over that receipt as received ones are.
+        {"conversion into a location that receipt set",
+         [&] {
+             ASSERT_NE(receive("4", "912", 10, 1, 15, 0, on(1)), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 15, 0, on(1, 9)), 0);
+             ASSERT_NE(receive("4", "911", 1, 1, 200, 0, on(1, 7)), 0);
+             ASSERT_NE(receive("3", "912", 10, 1, 20, 0, on(5), true), 0);
+         },
+         [&](const QDateTime &at) -> qint64 {
+             ConversionSave save;
+             save.SourceItemID = s("911");
+             save.LocationID = s("4");
+             save.DocumentNumber = save.ProposedNumber = s("C-%1").arg(at.date().day());
+             save.TransDate = at;
+             save.TargetItemID = s("912");
+             save.Quantity = 1;
+             save.Received = 100;
+             save.UserID = s("E2");
+             try {
+                 return saveConversion(conn(), save).Refusal.isEmpty() ? 1 : 0;
+             } catch (const Refusal &refused) {
+                 refusal = refused.text();
+                 return 0;
+             }
+         },
+         0.00},
     };
     for (const auto &k : cases) {
         SCOPED_TRACE(k.what);

@@ -1212,6 +1212,19 @@ TEST_F(StockValueTest, ADocumentDatedBackTakesWhatWasHeldOnItsDate)
           {Step::AllLocations, "3", nullptr, 10, 150, on(5), 150.00}},
          {{"1", 11.00}, {"3", 11.00}, {"4", 11.00}},
          {"3", 250.00, 0, 220.00, -30.00}},
+        // The room's and the ward's 10 pieces at 1.50; 10 for 20.00 into the ward under switch
+        // 215 on the 5th: 50 / 30 = 1.666667 everywhere. The room's box at 200.00 becomes 100
+        // pieces dated the 3rd: they were in the stock that receipt folded, as received goods
+        // would be, (30 x 1.666667 + 200) / 130 = 1.923077 everywhere; alone they would hold
+        // the room at 1.969697 under a row saying 1.666667.
+        {"conversion dated before a later receipt under switch 215",
+         true,
+         {{Step::Receipt, "4", nullptr, 10, 15, on(1)},
+          {Step::Receipt, "3", nullptr, 10, 15, on(1, 9)},
+          {Step::AllLocations, "3", nullptr, 10, 20, on(5), 20.00},
+          {Step::Conversion, "4", nullptr, 1, 200, on(3), 0.00}},
+         {{"4", 250.0 / 130}, {"3", 250.0 / 130}},
+         {"4", kAny, 0, 110 * 250.0 / 130, kAny}},
         // The room's box at 200.00 becomes 100 pieces at 2.00 dated the 3rd, where the room's
         // 10 pieces at 1.50 less 15 sent on the 6th owe 5: they settle at 2.00 (-2.50), and the
         // room holds its 95 at 2.00 (190.00).
@@ -1380,35 +1393,6 @@ TEST_F(StockValueTest, GoodsThatALaterSwitch215ReceiptCannotTakeInAreRefused)
              ASSERT_NE(receive("3", "912", 10, 1, 100, 0, on(6)), 0);
          },
          [&](const QDateTime &at) { return transfer("3", "1", "912", 20, at); },
-         0.00},
-        // The room's and the ward's 10 pieces at 1.50; 10 for 20.00 into the ward under switch
-        // 215 on the 5th: 1.666667 everywhere. The room's box at 200.00 made 100 pieces dated
-        // the 3rd would hold the room, whose row is that receipt's, at 1.969697; pieces made of
-        // another item are not spread over that receipt as received ones are.
-        {"conversion into a location that receipt set",
-         [&] {
-             ASSERT_NE(receive("4", "912", 10, 1, 15, 0, on(1)), 0);
-             ASSERT_NE(receive("3", "912", 10, 1, 15, 0, on(1, 9)), 0);
-             ASSERT_NE(receive("4", "911", 1, 1, 200, 0, on(1, 7)), 0);
-             ASSERT_NE(receive("3", "912", 10, 1, 20, 0, on(5), true), 0);
-         },
-         [&](const QDateTime &at) -> qint64 {
-             ConversionSave save;
-             save.SourceItemID = s("911");
-             save.LocationID = s("4");
-             save.DocumentNumber = save.ProposedNumber = s("C-%1").arg(at.date().day());
-             save.TransDate = at;
-             save.TargetItemID = s("912");
-             save.Quantity = 1;
-             save.Received = 100;
-             save.UserID = s("E2");
-             try {
-                 return saveConversion(conn(), save).Refusal.isEmpty() ? 1 : 0;
-             } catch (const Refusal &refused) {
-                 refusal = refused.text();
-                 return 0;
-             }
-         },
          0.00},
     };
     for (const auto &k : cases) {

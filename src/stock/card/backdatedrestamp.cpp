@@ -568,7 +568,8 @@ void heldAsLaterReceiptSays(Connection &conn, const Movement &m, const Written &
                           checkHeldAsLaterReceiptSays);
 }
 
-void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &row, double balance)
+void spreadOverLaterReceipt(Connection &conn, Code code, const Movement &m, const Written &row,
+                            double balance, std::optional<double> heldBefore)
 {
     if (m.Quantity <= 0 || m.RevaluesAllLocations || !locationsKeepAverageCost(conn))
         return;
@@ -582,13 +583,15 @@ void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &
     if (row.dated == Dated::Present) {
         Written past = row;
         past.dated = Dated::PastAtLocation;
-        stampPastRow(conn, Code::PU, m, past, balance);
+        stampPastRow(conn, code, m, past, balance);
     }
     // After the receipt's own fold is stored (the posting stores it last, so the location
     // still holds what it held before it), and the other restamps of the commit.
-    const double held = conn.scalar(QStringLiteral("SELECT ") + stockCostSql(p(":loc"), p(":item")),
-                                    {{p("loc"), m.LocationID}, {p("item"), m.ItemID}}, 0.0)
-                            .toDouble();
+    const double held =
+        heldBefore ? *heldBefore
+                   : conn.scalar(QStringLiteral("SELECT ") + stockCostSql(p(":loc"), p(":item")),
+                                 {{p("loc"), m.LocationID}, {p("item"), m.ItemID}}, 0.0)
+                         .toDouble();
     conn.beforeCommit(QStringLiteral("StockLedger.SpreadOverLaterReceipt"),
                       QStringList{m.ItemID, m.LocationID, QString::number(m.Quantity, 'g', 17),
                                   QString::number(held, 'g', 17),

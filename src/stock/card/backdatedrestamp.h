@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The stock ledger's restamps of documents dated back, for the ledger's own posting
 // (stockledger.cpp): no other caller posts through them.
 namespace StockLedger
@@ -53,8 +55,10 @@ void foldOverHospital(Connection &conn, const Movement &m, const Written &row, d
 // commit, its stamp takes them in and every location holds its share of what they moved the
 // books by, where no location still owed units then and each can carry its share. `balance`: the
 // row's.
-void spreadOverLaterReceipt(Connection &conn, const Movement &m, const Written &row,
-                            double balance);
+// Pieces converted from another item (`code` RT) are taken in so too; their posting folded them
+// into the location's average already, which held a unit at `heldBefore` before them.
+void spreadOverLaterReceipt(Connection &conn, Code code, const Movement &m, const Written &row,
+                            double balance, std::optional<double> heldBefore = std::nullopt);
 // Where locations keep their own average, a location whose card has no row after the item's
 // newest receipt under switch 215 holds the item at what that receipt's row says. A movement
 // dated before that receipt that would leave any such location holding anything else (goods

@@ -664,6 +664,12 @@ Posted post(Connection &conn, Code code, const Movement &movement)
         }
     } else {
         const double change = delta(r, m.Quantity, isAdsRow(m.isAds));
+        // Pieces converted from another item fold into the location's average as they move:
+        // what it held a unit at before them, for a later switch-215 receipt's spread.
+        const bool converted = code == Code::RT && m.ConvertedIn && foldsCost(m) && m.CardRow &&
+                               m.Quantity > 0;
+        const std::optional<double> heldBefore =
+            converted ? std::optional(stockCost(conn, m.ItemID, m.LocationID)) : std::nullopt;
         Written row;
         Stock s;
         if (m.CardRow && m.ItemLocked && conn.isPostgres()) {
@@ -754,8 +760,9 @@ Posted post(Connection &conn, Code code, const Movement &movement)
             // Rows at other locations follow it: the newest then says what is held today.
             stampNewestRow(conn, m);
         }
-        if (code == Code::PU && row.laterAnywhere && !counted && !isAdsRow(m.isAds))
-            spreadOverLaterReceipt(conn, m, row, out.Balance);
+        if ((code == Code::PU || converted) && row.laterAnywhere && !counted &&
+            !isAdsRow(m.isAds))
+            spreadOverLaterReceipt(conn, code, m, row, out.Balance, heldBefore);
         heldAsLaterReceiptSays(conn, m, row);
     }
     if (own)
